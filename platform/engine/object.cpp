@@ -1,0 +1,39 @@
+#include "platform/engine/object.h"
+
+#include "platform/engine/world.h"
+
+namespace jv {
+
+void ObjectTable::Register(Object& o) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back(Slot{});
+    }
+    Slot& s = slots_[index];
+    s.ptr = &o;
+    o.slot_ = index;
+    o.generation_ = s.generation;
+}
+
+void ObjectTable::Release(Object& o) {
+    if (o.slot_ == 0 || o.slot_ >= slots_.size()) return;
+    Slot& s = slots_[o.slot_];
+    if (s.ptr != &o) return;
+    s.ptr = nullptr;
+    ++s.generation;
+    freedThisFrame_.push_back(o.slot_);
+    o.slot_ = 0;
+}
+
+void ObjectTable::EndFrame() {
+    free_.insert(free_.end(), freedThisFrame_.begin(), freedThisFrame_.end());
+    freedThisFrame_.clear();
+}
+
+ObjectTable& CurrentObjectTable() { return World::Current().table(); }
+
+}  // namespace jv

@@ -1,0 +1,524 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/trace.h"
+
+namespace jv {
+
+namespace {
+World* gCurrent = nullptr;
+
+// Delays arrive as float seconds (1.2f, 0.01667f). A frame is the clock's
+// grain, so a delay within a hundredth of a frame of a whole frame count is
+// that frame count: 1.2 s fires on frame 72 and 0.01667 s repeats once per frame.
+double ToFrames(float seconds) {
+    double frames = static_cast<double>(seconds) * 60.0;
+    double whole = std::round(frames);
+    return std::fabs(frames - whole) < 0.01 ? whole : frames;
+}
+
+constexpr double kFrameUnits = 5.0;  // a frame is 1/60 s = 5/300 s
+constexpr double kStepUnits = 6.0;   // a physics step is 0.02 s = 6/300 s
+}  // namespace
+
+World::World() : previous_(gCurrent) { gCurrent = this; }
+
+World::~World() {
+    World* saved = gCurrent;
+    gCurrent = this;
+    // Objects first: their components release physics bodies held by the systems.
+    for (auto& o : objects_) o->destroying_ = true;
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->awoken_) c->OnDestroy();
+    timers_.clear();
+    objects_.clear();
+    components_.clear();
+    systemOrder_.clear();
+    systems_.clear();
+    gCurrent = (saved == this) ? previous_ : saved;
+}
+
+World& World::Current() {
+    if (!gCurrent) {
+        std::fprintf(stderr, "jollyvale: no world is running\n");
+        std::abort();
+    }
+    return *gCurrent;
+}
+
+bool World::HasCurrent() { return gCurrent != nullptr; }
+
+// --- scenes -------------------------------------------------------------------
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+    for (auto& s : scenes_)
+        if (s.first == name) {
+            s.second = std::move(builder);
+            return;
+        }
+    scenes_.emplace_back(name, std::move(builder));
+}
+
+int World::SceneIndex(const std::string& name) const {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].first == name) return static_cast<int>(i);
+    return -1;
+}
+
+void World::LoadScene(const std::string& name) {
+    int index = SceneIndex(name);
+    if (index < 0) {
+        std::fprintf(stderr, "scene-missing: no scene named \"%s\"; staying in \"%s\"\n", name.c_str(),
+                     active_.name.c_str());
+        Trace::Emit("scene-missing", {{"name", name}});
+        if (onSceneMissing) onSceneMissing(name);
+        return;
+    }
+    pendingLoad_ = index;
+}
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
+        std::fprintf(stderr, "scene-missing: no scene with build index %d\n", buildIndex);
+        Trace::Emit("scene-missing", {{"name", std::to_string(buildIndex)}});
+        if (onSceneMissing) onSceneMissing(std::to_string(buildIndex));
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    int index = SceneIndex(name);
+    if (index < 0) return false;
+    DoSceneLoad(index);
+    table_.EndFrame();
+    return true;
+}
+
+void World::DoSceneLoad(int index) {
+    pendingLoad_ = -1;
+    for (WorldSystem* s : systemOrder_) s->BeforeSceneUnload();
+    for (auto& o : objects_)
+        if (!o->persistent_) MarkDestroy(*o);
+    DestroyPending();
+    active_ = {scenes_[static_cast<size_t>(index)].first, index};
+    ++sceneLoads_;
+    sceneLoadFrame_ = frameCount_;
+    fixedAccumulator_ = 0;
+    Trace::Emit("scene", {{"name", active_.name}});
+    {
+        BuildBatch batch(*this);
+        scenes_[static_cast<size_t>(index)].second();
+    }
+    for (WorldSystem* s : systemOrder_) s->AfterSceneLoad();
+    if (onSceneLoaded) onSceneLoaded();
+}
+
+// --- objects ------------------------------------------------------------------
+
+void World::Register(Object& o) { table_.Register(o); }
+
+GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(name);
+    GameObject* o = owned.get();
+    Register(*o);
+    objects_.push_back(std::move(owned));
+    o->registered_ = true;
+    if (parent) o->transform_.SetParent(&parent->transform_, false);
+    return o;
+}
+
+GameObject* World::Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent,
+                               const std::string& name) {
+    GameObject* o;
+    {
+        BuildBatch batch(*this);
+        o = CreateObject(name.empty() ? "Clone" : name, parent);
+        if (t) t(*o);
+        o->transform_.SetPosition(position);
+        o->transform_.SetRotation(rotation);
+    }
+    return o;
+}
+
+void World::OnComponentAttached(Component& c) {
+    Register(c);
+    components_.push_back(&c);
+    if (c.TracesActive()) {
+        // Widgets become traced objects; nothing to emit until the flag changes.
+    }
+    if (buildDepth_ > 0) {
+        awakeQueue_.push_back(&c);
+    } else if (c.owner_->activeInHierarchy()) {
+        AwakeAndEnable(c);
+    }
+}
+
+void World::AwakeAndEnable(Component& c) {
+    if (c.destroying_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy() && !c.destroying_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+    }
+}
+
+void World::FlushAwake() {
+    // Index loop: an Awake may create more objects (outside any batch, so at once).
+    for (size_t i = 0; i < awakeQueue_.size(); ++i) {
+        Component* c = awakeQueue_[i];
+        if (c->owner_->activeInHierarchy()) AwakeAndEnable(*c);
+    }
+    awakeQueue_.clear();
+}
+
+void World::OnActiveChanged(GameObject& o, bool nowActive) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (nowActive) {
+            if (!c.awoken_ && buildDepth_ > 0) continue;  // the batch will wake it
+            AwakeAndEnable(c);
+        } else if (c.enabledCalled_) {
+            c.enabledCalled_ = false;
+            c.OnDisable();
+        }
+    }
+}
+
+void World::OnComponentEnabledChanged(Component& c) {
+    if (c.enabled_) {
+        if (c.awoken_ && c.owner_->activeInHierarchy()) AwakeAndEnable(c);
+    } else if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void World::MarkDestroy(GameObject& o) {
+    if (o.destroying_) return;
+    o.destroying_ = true;
+    destroyQueue_.push_back(&o);
+    for (Transform* ch : o.transform_.children()) MarkDestroy(ch->gameObject());
+}
+
+void World::Destroy(GameObject* obj) {
+    if (obj) MarkDestroy(*obj);
+}
+
+void World::Destroy(GameObject* obj, float delaySeconds) {
+    if (!obj) return;
+    if (delaySeconds <= 0) {
+        Destroy(obj);
+        return;
+    }
+    Timer t;
+    t.destroyTarget = obj;
+    t.due = scaledFrames_ + ToFrames(delaySeconds);
+    t.seq = ++timerSeq_;
+    timers_.push_back(std::move(t));
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroying_) return;
+    c->destroying_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    // Persistence belongs to the root, as in every engine: take the whole tree.
+    GameObject* root = obj;
+    while (root->transform_.parent()) root = &root->transform_.parent()->gameObject();
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->persistent_ = true;
+        for (Transform* c : o->transform_.children()) stack.push_back(&c->gameObject());
+    }
+}
+
+void World::DestroyNow(GameObject& o) {
+    for (auto& c : o.components_) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : o.components_)
+        if (c->awoken_) c->OnDestroy();
+    for (auto& c : o.components_) {
+        c->destroying_ = true;
+        table_.Release(*c);
+    }
+    table_.Release(o);
+}
+
+void World::DestroyPending() {
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    // OnDestroy may destroy more; loop until the queues settle.
+    std::vector<GameObject*> gone;
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* o : objs) {
+            DestroyNow(*o);
+            gone.push_back(o);
+        }
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            GameObject* owner = c->owner_;
+            if (owner->destroying_) continue;  // went with its object
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            table_.Release(*c);
+            components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
+            awakeQueue_.erase(std::remove(awakeQueue_.begin(), awakeQueue_.end(), c), awakeQueue_.end());
+            auto& list = owner->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+    }
+    if (gone.empty()) return;
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return c->owner_->destroying_; }),
+                      components_.end());
+    awakeQueue_.erase(std::remove_if(awakeQueue_.begin(), awakeQueue_.end(),
+                                     [](Component* c) { return c->owner_->destroying_; }),
+                      awakeQueue_.end());
+    // Unhook surviving parents from dying children before anything is freed.
+    for (GameObject* o : gone) {
+        Transform* p = o->transform_.parent();
+        if (p && !p->gameObject().destroying_) {
+            auto& sib = p->children_;
+            sib.erase(std::remove(sib.begin(), sib.end(), &o->transform_), sib.end());
+        }
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroying_; }),
+                   objects_.end());
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy() && o->name == name) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy() && o->tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy() && o->tag == tag) out.push_back(o.get());
+    return out;
+}
+
+// --- delayed calls --------------------------------------------------------------
+
+void World::Schedule(Component& c, const std::string& op, float delay, float period, bool repeating) {
+    Timer t;
+    t.target = &c;
+    t.op = op;
+    t.due = scaledFrames_ + std::max(0.0, ToFrames(delay));
+    // A period under one frame would fire many times in one frame; the clock
+    // has no finer grain, so it repeats every frame instead.
+    t.period = repeating ? std::max(1.0, ToFrames(period)) : 0.0;
+    t.seq = ++timerSeq_;
+    timers_.push_back(std::move(t));
+}
+
+void World::Cancel(Component& c, const std::string* op) {
+    for (auto& t : timers_)
+        if (!t.dead && t.target.get() == &c && (!op || t.op == *op)) t.dead = true;
+}
+
+bool World::HasScheduled(const Component& c, const std::string* op) const {
+    for (auto& t : timers_)
+        if (!t.dead && t.target.get() == &c && (!op || t.op == *op)) return true;
+    return false;
+}
+
+void World::RunTimers() {
+    const double now = scaledFrames_ + 1e-6;
+    // Each timer fires at most once a frame; a late repeating call catches
+    // up one frame at a time instead of firing in a burst.
+    std::vector<std::uint64_t> fired;
+    for (int pass = 0; pass < 64; ++pass) {
+        std::vector<std::pair<double, std::uint64_t>> due;
+        for (auto& t : timers_)
+            if (!t.dead && t.due <= now && std::find(fired.begin(), fired.end(), t.seq) == fired.end())
+                due.emplace_back(t.due, t.seq);
+        if (due.empty()) break;
+        std::sort(due.begin(), due.end());
+        for (auto& [when, seq] : due) {
+            // Find again by sequence: firing may append timers and move the vector.
+            auto it = std::find_if(timers_.begin(), timers_.end(), [s = seq](const Timer& t) { return t.seq == s; });
+            if (it == timers_.end() || it->dead) continue;
+            fired.push_back(seq);
+            if (it->destroyTarget) {
+                GameObject* o = it->destroyTarget.get();
+                it->dead = true;
+                if (o) Destroy(o);
+                continue;
+            }
+            Component* c = it->target.get();
+            if (!c) {
+                it->dead = true;
+                continue;
+            }
+            std::string op = it->op;
+            if (it->period > 0) {
+                it->due += it->period;
+            } else {
+                it->dead = true;
+            }
+            c->Call(op);
+        }
+    }
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [](const Timer& t) {
+                                     return t.dead || (!t.target && !t.destroyTarget);
+                                 }),
+                  timers_.end());
+}
+
+// --- the frame ------------------------------------------------------------------
+
+void World::SortSystems() {
+    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                     [](WorldSystem* a, WorldSystem* b) { return a->PhysicsOrder() < b->PhysicsOrder(); });
+}
+
+// Start runs before a component's first FixedUpdate as well as before its
+// first Update, so a body fetched in Start is there for the first step.
+void World::StartPending(size_t count) {
+    auto& comps = components_;
+    for (size_t i = 0; i < count && i < comps.size(); ++i) {
+        Component* c = comps[i];
+        if (!c->started_ && c->awoken_ && c->isActiveAndEnabled() && !c->IsDestroying()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::Frame() {
+    ++frameCount_;
+    scaledFrames_ += static_cast<double>(timeScale);
+
+    // 1. input
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Input();
+
+    // 2. physics steps due
+    fixedAccumulator_ += kFrameUnits * static_cast<double>(timeScale);
+    while (fixedAccumulator_ >= kStepUnits - 1e-9) {
+        fixedAccumulator_ -= kStepUnits;
+        inFixedStep_ = true;
+        size_t n = components_.size();
+        StartPending(n);
+        for (size_t i = 0; i < n && i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PhysicsStep(0.02f);
+        inFixedStep_ = false;
+    }
+
+    // 3. Start, then Update
+    size_t n = components_.size();
+    StartPending(n);
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+
+    // 4. delayed and repeating calls
+    RunTimers();
+
+    // 5. LateUpdate
+    n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+
+    // 6. destroyed objects go away
+    DestroyPending();
+
+    // 7. a requested scene load
+    if (pendingLoad_ >= 0) DoSceneLoad(pendingLoad_);
+
+    table_.EndFrame();
+}
+
+void World::RunSeconds(double seconds) {
+    auto frames = static_cast<std::int64_t>(std::llround(seconds * 60.0));
+    for (std::int64_t i = 0; i < frames; ++i) Frame();
+}
+
+// --- free functions ---------------------------------------------------------------
+
+GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent) {
+    return World::Current().Instantiate(t, position, rotation, parent);
+}
+void Destroy(GameObject* obj) { World::Current().Destroy(obj); }
+void Destroy(GameObject* obj, float delaySeconds) { World::Current().Destroy(obj, delaySeconds); }
+void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
+GameObject* Find(const std::string& name) { return World::Current().Find(name); }
+GameObject* FindWithTag(const std::string& tag) { return World::Current().FindWithTag(tag); }
+std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) {
+    return World::Current().FindGameObjectsWithTag(tag);
+}
+GameObject* CreateObject(const std::string& name, GameObject* parent) {
+    return World::Current().CreateObject(name, parent);
+}
+
+namespace Time {
+float deltaTime() {
+    World& w = World::Current();
+    return w.inFixedStep() ? 0.02f : w.timeScale / 60.0f;
+}
+float fixedDeltaTime() { return 0.02f; }
+float unscaledDeltaTime() { return 1.0f / 60.0f; }
+float time() { return static_cast<float>(World::Current().time()); }
+double timeAsDouble() { return World::Current().time(); }
+float timeScale() { return World::Current().timeScale; }
+void SetTimeScale(float s) { World::Current().timeScale = std::max(0.0f, s); }
+std::int64_t frameCount() { return World::Current().frameCount(); }
+}  // namespace Time
+
+namespace SceneManager {
+void LoadScene(const std::string& name) { World::Current().LoadScene(name); }
+void LoadScene(int buildIndex) { World::Current().LoadScene(buildIndex); }
+std::string ActiveSceneName() { return World::Current().activeScene().name; }
+int ActiveSceneBuildIndex() { return World::Current().activeScene().buildIndex; }
+}  // namespace SceneManager
+
+namespace Random {
+float Range(float a, float b) { return World::Current().random().Range(a, b); }
+int Range(int a, int b) { return World::Current().random().Range(a, b); }
+float value() { return World::Current().random().Value(); }
+void InitState(std::uint64_t seed) { World::Current().random().Seed(seed); }
+}  // namespace Random
+
+namespace Physics {
+Vector3 gravity() { return World::Current().gravity3D; }
+void SetGravity(Vector3 g) { World::Current().gravity3D = g; }
+}  // namespace Physics
+
+}  // namespace jv

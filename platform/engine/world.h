@@ -1,0 +1,255 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+#include "platform/engine/object.h"
+#include "platform/engine/random.h"
+
+namespace jv {
+
+class World;
+
+// A scene's objects are made by a builder registered under the scene's name.
+using SceneBuilder = std::function<void()>;
+// A template makes a fresh object's components and children; Instantiate
+// places it afterwards.
+using Template = std::function<void(GameObject&)>;
+
+// Engine services that take part in the frame (input, 2D and 3D physics).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void Input() {}                    // frame step 1
+    virtual int PhysicsOrder() const { return 0; }
+    virtual void PhysicsStep(float /*dt*/) {}  // frame step 2, after FixedUpdate
+    virtual void BeforeSceneUnload() {}
+    virtual void AfterSceneLoad() {}
+};
+
+struct SceneInfo {
+    std::string name;
+    int buildIndex = -1;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static bool HasCurrent();
+
+    // --- scenes -----------------------------------------------------------
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    const std::vector<std::pair<std::string, SceneBuilder>>& Scenes() const { return scenes_; }
+    int SceneIndex(const std::string& name) const;
+    // Takes effect at the end of the frame; an unknown name keeps the scene.
+    void LoadScene(const std::string& name);
+    void LoadScene(int buildIndex);
+    // Loads at once (start-up, tests). Returns false for an unknown scene.
+    bool LoadSceneNow(const std::string& name);
+    const SceneInfo& activeScene() const { return active_; }
+    std::int64_t sceneLoadFrame() const { return sceneLoadFrame_; }
+    std::int64_t sceneLoadCount() const { return sceneLoads_; }
+    bool loadPending() const { return pendingLoad_ >= 0; }
+
+    // --- objects ----------------------------------------------------------
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation,
+                            GameObject* parent = nullptr, const std::string& name = {});
+    void Destroy(GameObject* obj);
+    void Destroy(GameObject* obj, float delaySeconds);
+    void Destroy(Component* c);
+    void DontDestroyOnLoad(GameObject* obj);
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto& o : objects_)
+            if (o->activeInHierarchy() && !o->destroying_)
+                if (auto* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (o->activeInHierarchy() && !o->destroying_)
+                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+    // A batch defers Awake/OnEnable until the builder has set every field.
+    class BuildBatch {
+    public:
+        explicit BuildBatch(World& w) : w_(w) { ++w_.buildDepth_; }
+        ~BuildBatch() {
+            if (--w_.buildDepth_ == 0) w_.FlushAwake();
+        }
+        BuildBatch(const BuildBatch&) = delete;
+        BuildBatch& operator=(const BuildBatch&) = delete;
+
+    private:
+        World& w_;
+    };
+
+    // --- frame ------------------------------------------------------------
+    void Frame();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Runs frames until the given game seconds have passed.
+    void RunSeconds(double seconds);
+
+    std::int64_t frameCount() const { return frameCount_; }
+    double time() const { return scaledFrames_ / 60.0; }
+    double unscaledTime() const { return static_cast<double>(frameCount_) / 60.0; }
+    float timeScale = 1.0f;
+    bool inFixedStep() const { return inFixedStep_; }
+    int targetFrameRate = -1;  // stored only: our frame is always 1/60 s of game time
+
+    Vector3 gravity3D{0, -9.81f, 0};
+    Vector2 gravity2D{0, -9.81f};
+
+    RandomGenerator& random() { return random_; }
+
+    // --- systems ----------------------------------------------------------
+    template <class T>
+    T& System() {
+        auto it = systems_.find(typeid(T));
+        if (it == systems_.end()) {
+            auto owned = std::make_unique<T>();
+            T* raw = owned.get();
+            systems_.emplace(typeid(T), std::move(owned));
+            systemOrder_.push_back(raw);
+            SortSystems();
+            return *raw;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* FindSystem() const {
+        auto it = systems_.find(typeid(T));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    ObjectTable& table() { return table_; }
+
+    // --- delayed calls (used through Component) -----------------------------
+    void Schedule(Component& c, const std::string& op, float delay, float period, bool repeating);
+    void Cancel(Component& c, const std::string* op);
+    bool HasScheduled(const Component& c, const std::string* op) const;
+
+    // Hooks the runner uses: called after each frame / after each scene load.
+    std::function<void()> onSceneLoaded;
+    std::function<void(const std::string&)> onSceneMissing;
+
+    // Component lifecycle bookkeeping (used by GameObject).
+    void OnComponentAttached(Component& c);
+    void OnActiveChanged(GameObject& o, bool nowActive);
+    void OnComponentEnabledChanged(Component& c);
+
+private:
+    struct Timer {
+        Ref<Component> target;
+        Ref<GameObject> destroyTarget;  // set for Destroy(obj, delay)
+        std::string op;
+        double due = 0;     // in scaled frames
+        double period = 0;  // in scaled frames; 0 = once
+        std::uint64_t seq = 0;
+        bool dead = false;
+    };
+    void Register(Object& o);
+    void FlushAwake();
+    void StartPending(size_t count);
+    void AwakeAndEnable(Component& c);
+    void RunTimers();
+    void DestroyPending();
+    void DestroyNow(GameObject& o);
+    void DoSceneLoad(int index);
+    void SortSystems();
+    void MarkDestroy(GameObject& o);
+
+    ObjectTable table_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<Component*> awakeQueue_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<Timer> timers_;
+    std::uint64_t timerSeq_ = 0;
+    int buildDepth_ = 0;
+
+    std::vector<std::pair<std::string, SceneBuilder>> scenes_;
+    SceneInfo active_;
+    int pendingLoad_ = -1;
+    std::int64_t sceneLoadFrame_ = 0;
+    std::int64_t sceneLoads_ = 0;
+
+    std::int64_t frameCount_ = 0;
+    double scaledFrames_ = 0;
+    double fixedAccumulator_ = 0;  // in 1/300 s units: a frame is 5, a step 6
+    bool inFixedStep_ = false;
+
+    RandomGenerator random_;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
+    World* previous_ = nullptr;
+};
+
+// --- engine-style free functions over the current world ----------------------
+
+GameObject* Instantiate(const Template& t, Vector3 position = {}, Quaternion rotation = {},
+                        GameObject* parent = nullptr);
+void Destroy(GameObject* obj);
+void Destroy(GameObject* obj, float delaySeconds);
+void DontDestroyOnLoad(GameObject* obj);
+GameObject* Find(const std::string& name);
+GameObject* FindWithTag(const std::string& tag);
+std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+// Convenience for scene builders.
+GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+
+namespace Time {
+float deltaTime();       // scaled frame time; the step time inside FixedUpdate
+float fixedDeltaTime();  // 0.02
+float unscaledDeltaTime();
+float time();
+double timeAsDouble();
+float timeScale();
+void SetTimeScale(float s);
+std::int64_t frameCount();
+}  // namespace Time
+
+namespace SceneManager {
+void LoadScene(const std::string& name);
+void LoadScene(int buildIndex);
+std::string ActiveSceneName();
+int ActiveSceneBuildIndex();
+}  // namespace SceneManager
+
+namespace Random {
+float Range(float minInclusive, float maxInclusive);
+int Range(int minInclusive, int maxExclusive);
+float value();
+void InitState(std::uint64_t seed);
+}  // namespace Random
+
+namespace Physics {
+Vector3 gravity();
+void SetGravity(Vector3 g);
+}  // namespace Physics
+
+}  // namespace jv
