@@ -4,6 +4,13 @@
 
 namespace jv {
 
+namespace {
+// Generations are unique across every world of the process, so a handle kept
+// in a static from an earlier world (a test, a restarted session) never
+// resolves to an object of a later one.
+std::uint32_t gNextGeneration = 1;
+}  // namespace
+
 void ObjectTable::Register(Object& o) {
     std::uint32_t index;
     if (!free_.empty()) {
@@ -15,6 +22,7 @@ void ObjectTable::Register(Object& o) {
     }
     Slot& s = slots_[index];
     s.ptr = &o;
+    s.generation = ++gNextGeneration;
     o.slot_ = index;
     o.generation_ = s.generation;
 }
@@ -24,7 +32,7 @@ void ObjectTable::Release(Object& o) {
     Slot& s = slots_[o.slot_];
     if (s.ptr != &o) return;
     s.ptr = nullptr;
-    ++s.generation;
+    s.generation = 0;
     freedThisFrame_.push_back(o.slot_);
     o.slot_ = 0;
 }
@@ -34,6 +42,10 @@ void ObjectTable::EndFrame() {
     freedThisFrame_.clear();
 }
 
-ObjectTable& CurrentObjectTable() { return World::Current().table(); }
+ObjectTable& CurrentObjectTable() {
+    // With no world every handle is stale.
+    static ObjectTable empty;
+    return World::HasCurrent() ? World::Current().table() : empty;
+}
 
 }  // namespace jv

@@ -39,7 +39,7 @@ public:
     Object* Resolve(std::uint32_t slot, std::uint32_t generation) const {
         if (slot >= slots_.size()) return nullptr;
         const Slot& s = slots_[slot];
-        return s.generation == generation ? s.ptr : nullptr;
+        return s.generation == generation && generation != 0 ? s.ptr : nullptr;
     }
     // Slots freed this frame become reusable only after the frame ends.
     void EndFrame();
@@ -47,7 +47,7 @@ public:
 private:
     struct Slot {
         Object* ptr = nullptr;
-        std::uint32_t generation = 1;
+        std::uint32_t generation = 0;
     };
     std::vector<Slot> slots_{Slot{}};  // slot 0 is never used: a null handle
     std::vector<std::uint32_t> free_;

@@ -1,0 +1,125 @@
+#include "app/cli.h"
+
+#include <iostream>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/desktop.h"
+#include "app/session.h"
+#include "app/settings_command.h"
+
+namespace jv {
+
+namespace {
+
+void AddRunOptions(CLI::App& cmd, RunOptions& o, std::string& seedText) {
+    cmd.add_option("--scene", o.scene, "first scene (default: the app's first scene)");
+    cmd.add_option("--seconds", o.seconds, "stop after this many game seconds (default 60)")
+        ->each([&o](const std::string&) { o.secondsGiven = true; });
+    cmd.add_option("--until-scene", o.untilScene, "stop when this scene loads");
+    cmd.add_option("--seed", seedText, "seed of the game's random generator (default 1, or the script's '# seed N')");
+    cmd.add_option("--data-dir", o.dataDir,
+                   "directory of the settings database (sim and shot: in memory unless given)");
+    cmd.add_option("--set", o.sets,
+                   "store KEY=VALUE before the first scene (i:5, f:0.5, s:text; plain integer = int, "
+                   "plain decimal = float, else string)");
+    cmd.add_option("--host-video", o.hostVideo, "host answer to the rewarded-video flag (0 or 1)")
+        ->check(CLI::Range(0, 1));
+    cmd.add_option("--host-ui-type", o.hostUiType, "host answer to the interface type (0 or 1)")
+        ->check(CLI::Range(0, 1));
+    cmd.add_option("--script", o.scriptPath, "automation script file, or - for stdin");
+    cmd.add_option("--trace-players", o.tracePlayers, "print every Player-tagged object every N frames")
+        ->check(CLI::NonNegativeNumber);
+}
+
+bool ApplySeed(const std::string& text, RunOptions& o) {
+    if (text.empty()) return true;
+    if (text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    o.seed = std::stoull(text);
+    return true;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app{"Jollyvale: a party of fourteen local-multiplayer mini-games and a 3D battleground.\n"
+                 "With no command it opens the game window."};
+    app.set_version_flag("--version", "jollyvale 0.1");
+    app.require_subcommand(0, 1);
+
+    WindowOptions window;
+    std::string windowSeed;
+    AddRunOptions(app, window.run, windowSeed);
+    app.add_option("--record", window.recordPath, "write every seat input of this session as an automation script");
+    app.add_option("--replay", window.replayPath, "play an automation script in the window");
+    app.add_option("--size", window.width, "window width (height follows 16:9)");
+    app.add_flag("--fullscreen", window.fullscreen, "open full screen");
+
+    RunOptions sim;
+    std::string simSeed;
+    auto* simCmd = app.add_subcommand("sim", "run without a window, audio or host; print the trace as JSON lines");
+    AddRunOptions(*simCmd, sim, simSeed);
+
+    ShotOptions shot;
+    std::string shotSeed, shotSize;
+    auto* shotCmd = app.add_subcommand("shot", "render the frame at game time S off-screen to a PNG");
+    AddRunOptions(*shotCmd, shot.run, shotSeed);
+    shotCmd->add_option("--out", shot.out, "PNG file to write")->required();
+    shotCmd->add_option("--at", shot.at, "game time in seconds (default 0)")->check(CLI::NonNegativeNumber);
+    shotCmd->add_option("--size", shotSize, "WxH (default 1280x720)");
+
+    std::string settingsDir;
+    std::vector<std::string> settingsArgs;
+    auto* settingsCmd = app.add_subcommand("settings", "read and write the stored settings");
+    settingsCmd->add_option("--data-dir", settingsDir, "directory of the settings database");
+    settingsCmd->add_option("args", settingsArgs, "list | get KEY | set KEY VALUE | delete KEY");
+    settingsCmd->allow_extras(false);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e);
+        return code == 0 ? 0 : 2;
+    }
+
+    if (*simCmd) {
+        if (!ApplySeed(simSeed, sim)) {
+            std::cerr << "jollyvale sim: --seed must be a non-negative integer\n";
+            return 2;
+        }
+        sim.memoryStore = true;
+        return RunSim(sim, std::cout, std::cerr);
+    }
+    if (*shotCmd) {
+        if (!ApplySeed(shotSeed, shot.run)) {
+            std::cerr << "jollyvale shot: --seed must be a non-negative integer\n";
+            return 2;
+        }
+        if (!shotSize.empty()) {
+            int w = 0, h = 0;
+            char x = 0;
+            std::istringstream in(shotSize);
+            if (!(in >> w >> x >> h) || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192) {
+                std::cerr << "jollyvale shot: --size must be WxH, for example 1280x720\n";
+                return 2;
+            }
+            shot.width = w;
+            shot.height = h;
+        }
+        shot.run.memoryStore = true;
+        return RunShot(shot);
+    }
+    if (*settingsCmd) return RunSettingsCommand(settingsDir, settingsArgs, std::cout, std::cerr);
+
+    if (!ApplySeed(windowSeed, window.run)) {
+        std::cerr << "jollyvale: --seed must be a non-negative integer\n";
+        return 2;
+    }
+    window.height = window.width * 9 / 16;
+    return RunWindow(window);
+}
+
+}  // namespace jv

@@ -1,0 +1,229 @@
+#include "app/session.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/scene_list.h"
+#include "app/store_access.h"
+#include "platform/engine/trace.h"
+#include "platform/input/input.h"
+
+namespace jv {
+
+// --- the script driver ------------------------------------------------------------
+
+void ScriptDriver::BeforeFrame(World& world) {
+    auto& input = world.System<InputSystem>();
+    while (next_ < script_.actions.size()) {
+        const ScriptAction& a = script_.actions[next_];
+        if (a.kind == ScriptAction::Kind::WaitScene) {
+            // Met by a load of that scene after the previous line ran.
+            if (world.sceneLoadCount() > lastActionLoadCount_ && world.activeScene().name == a.name) {
+                lastActionLoadCount_ = world.sceneLoadCount();
+                ++next_;
+                continue;
+            }
+            return;
+        }
+        // The frame about to run is this many frames after the scene loaded.
+        double framesSinceLoad = static_cast<double>(world.frameCount() + 1 - world.sceneLoadFrame());
+        // Recorded times carry four decimals; a hundredth of a frame absorbs the rounding.
+        if (framesSinceLoad < a.t * 60.0 - 0.01) return;
+        switch (a.kind) {
+            case ScriptAction::Kind::Press: input.Queue({InputEvent::Kind::Press, a.seat, {}, {}}); break;
+            case ScriptAction::Kind::Release: input.Queue({InputEvent::Kind::Release, a.seat, {}, {}}); break;
+            case ScriptAction::Kind::Tap: input.Queue({InputEvent::Kind::Tap, a.seat, {}, {}}); break;
+            case ScriptAction::Kind::Stick:
+                input.Queue({InputEvent::Kind::Stick, a.seat, {a.x, a.y}, {}});
+                break;
+            case ScriptAction::Kind::Click: input.Queue({InputEvent::Kind::Click, 0, {}, a.name}); break;
+            case ScriptAction::Kind::Host: Host::Post(a.name, a.text); break;
+            case ScriptAction::Kind::Key:
+                input.Queue({InputEvent::Kind::KeyDown, 0, {}, a.name});
+                input.Queue({InputEvent::Kind::KeyUp, 0, {}, a.name});
+                break;
+            case ScriptAction::Kind::WaitScene: break;
+        }
+        lastActionLoadCount_ = world.sceneLoadCount();
+        ++next_;
+    }
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the script file";
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// --- the session -------------------------------------------------------------------
+
+Session::Session() = default;
+
+Session::~Session() {
+    Host::SetActivity(nullptr);
+    Host::ClearExitRequest();
+    world_.reset();
+}
+
+bool Session::Prepare(const RunOptions& options, std::string& error) {
+    options_ = options;
+    if (options.seconds < 0 || !std::isfinite(options.seconds)) {
+        error = "--seconds must be a non-negative number";
+        return false;
+    }
+    std::vector<std::pair<std::string, StoredValue>> sets;
+    for (const std::string& kv : options.sets) {
+        StoredValue v;
+        std::string key, why;
+        if (!ParsePrefAssignment(kv, key, v, why)) {
+            error = "--set " + kv + ": " + why;
+            return false;
+        }
+        sets.emplace_back(key, v);
+    }
+    AutomationScript script;
+    if (!options.scriptPath.empty()) {
+        std::string text;
+        if (!ReadScriptFile(options.scriptPath, text, error)) return false;
+        auto parsed = ParseAutomationScript(text, options.scriptPath == "-" ? "stdin" : options.scriptPath, error);
+        if (!parsed) return false;
+        script = std::move(*parsed);
+    }
+
+    world_ = std::make_unique<World>();
+    RegisterGameScenes(*world_);
+    if (world_->Scenes().empty()) {
+        error = "no scenes are registered";
+        return false;
+    }
+    firstScene_ = options.scene.empty() ? world_->Scenes().front().first : options.scene;
+    if (world_->SceneIndex(firstScene_) < 0) {
+        std::string known;
+        for (auto& s : world_->Scenes()) known += (known.empty() ? "" : ", ") + s.first;
+        error = "--scene " + firstScene_ + ": no such scene (known: " + known + ")";
+        return false;
+    }
+    if (!options.untilScene.empty() && world_->SceneIndex(options.untilScene) < 0) {
+        // Not an error: a scene that is not built yet is simply never reached.
+    }
+
+    seed_ = options.seed ? *options.seed : (script.seed ? *script.seed : 1);
+    world_->random().Seed(seed_);
+    if (!script.actions.empty()) driver_ = std::make_unique<ScriptDriver>(std::move(script));
+
+    sets_ = std::move(sets);
+    host_.videoFlag = options.hostVideo;
+    host_.uiType = options.hostUiType;
+    Host::SetActivity(&host_);
+    Host::ClearExitRequest();
+    world_->System<HostSystem>();
+    world_->System<InputSystem>();
+    endFrame_ = static_cast<std::int64_t>(std::llround(options.seconds * 60.0));
+    return true;
+}
+
+bool Session::Start(std::string& error) {
+    if (!OpenStoreFor(options_, error)) return false;
+    for (auto& [key, v] : sets_) WriteStoredValue(key, v);
+    world_->LoadSceneNow(firstScene_);
+    if (!options_.untilScene.empty() && world_->activeScene().name == options_.untilScene) finished_ = true;
+}
+
+void Session::Frame() {
+    if (finished_) return;
+    if (driver_) driver_->BeforeFrame(*world_);
+    std::int64_t loads = world_->sceneLoadCount();
+    world_->Frame();
+    if (options_.tracePlayers > 0 && world_->frameCount() % options_.tracePlayers == 0 && Trace::Enabled()) {
+        for (auto& o : world_->objects()) {
+            if (o->tag != "Player" || o->IsDestroying()) continue;
+            Vector3 p = o->transform().position();
+            Trace::Emit("player", {{"object", o->name},
+                                   {"x", static_cast<double>(p.x)},
+                                   {"y", static_cast<double>(p.y)},
+                                   {"z", static_cast<double>(p.z)},
+                                   {"angle", static_cast<double>(o->transform().angle2D())},
+                                   {"active", o->activeInHierarchy()}});
+        }
+    }
+    if (!options_.untilScene.empty() && world_->sceneLoadCount() != loads &&
+        world_->activeScene().name == options_.untilScene)
+        finished_ = true;
+    if (world_->frameCount() >= endFrame_) finished_ = true;
+    if (Host::ExitRequested()) finished_ = true;
+}
+
+// --- jollyvale sim ---------------------------------------------------------------------
+
+namespace {
+
+nlohmann::ordered_json ToJson(const TraceValue& v) {
+    struct {
+        nlohmann::ordered_json operator()(std::monostate) const { return nullptr; }
+        nlohmann::ordered_json operator()(bool b) const { return b; }
+        nlohmann::ordered_json operator()(std::int64_t i) const { return i; }
+        nlohmann::ordered_json operator()(double d) const { return d; }
+        nlohmann::ordered_json operator()(const std::string& s) const { return s; }
+    } visit;
+    return std::visit(visit, v);
+}
+
+class JsonLinesTrace : public TraceSink {
+public:
+    explicit JsonLinesTrace(std::ostream& out) : out_(out) {}
+    void Emit(const TraceEvent& e) override {
+        nlohmann::ordered_json j;
+        j["t"] = e.t;
+        j["event"] = e.event;
+        for (auto& [k, v] : e.fields) j[k] = ToJson(v);
+        // Replace bad UTF-8 instead of throwing: object names may come from outside.
+        out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    }
+
+private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+int RunSim(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    JsonLinesTrace trace(out);
+    Session session;
+    std::string error;
+    // Nothing is traced until the options and the script have been checked.
+    if (!session.Prepare(options, error)) {
+        err << "jollyvale sim: " << error << '\n';
+        return 2;
+    }
+    Trace::SetSink(&trace);
+    if (!session.Start(error)) {
+        Trace::SetSink(nullptr);
+        err << "jollyvale sim: " << error << '\n';
+        return 2;
+    }
+    while (!session.finished()) session.Frame();
+    nlohmann::ordered_json end;
+    end["t"] = session.world().unscaledTime();
+    end["event"] = "end";
+    end["scene"] = session.world().activeScene().name;
+    end["prefs"] = StoredValuesAsJson();
+    Trace::SetSink(nullptr);
+    out << end.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    out.flush();
+    return 0;
+}
+
+}  // namespace jv

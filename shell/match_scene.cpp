@@ -1,0 +1,156 @@
+#include "shell/match_scene.h"
+
+#include "platform/audio/audio.h"
+#include "platform/render/camera.h"
+#include "shell/ads_control.h"
+#include "shell/options_intro.h"
+
+namespace jv {
+
+const char* SeatNameChinese(int seat) {
+    static const char* kNames[] = {"红方", "蓝方", "绿方", "黄方"};
+    return kNames[seat & 3];
+}
+
+GameObject* BuildMainCamera(float orthographicSize, bool threeD) {
+    OptionsIntro::Ensure();
+    AdsControl::Ensure();
+    GameObject* cam = CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographic = !threeD;
+    camera->orthographicSize = orthographicSize;
+    cam->transform().SetPosition({0, 0, -10});
+    if (!threeD) cam->AddComponent<CameraManager>();
+    cam->AddComponent<ShowAds>();
+    return cam;
+}
+
+GameObject* BuildCanvas() {
+    GameObject* canvas = CreateObject("Canvas");
+    return canvas;
+}
+
+Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, UIRect rect, int fontSize,
+               Color color) {
+    GameObject* o = CreateObject(name, &parent);
+    auto* t = o->AddComponent<Text>();
+    t->rect = rect;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->SetText(text);
+    return t;
+}
+
+Button* AddButton(GameObject& parent, const std::string& name, const std::string& label, UIRect rect,
+                  GameObject& target, const std::string& operation, const std::string& argument) {
+    GameObject* o = CreateObject(name, &parent);
+    auto* b = o->AddComponent<Button>();
+    b->rect = rect;
+    b->label = label;
+    b->target = &target;
+    b->operation = operation;
+    b->argument = argument;
+    b->color = Color::Hex(0xFFB300);
+    return b;
+}
+
+void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& musicClip) {
+    GameObject& owner = c.gameObject();
+
+    GameObject* panel = CreateObject("GameOverPanel", &canvas);
+    auto* p = panel->AddComponent<Panel>();
+    p->rect = {0, 0, 1920, 1080};
+    p->color = Color(0, 0, 0, 0.45f);
+    AddLabel(*panel, "GameOverTitle", "游戏结束", {0, 330, 900, 140}, 110);
+    panel->SetActive(false);
+    c.GameOverPanel = panel;
+
+    GameObject* buttons = CreateObject("GameOverButtons", &canvas);
+    auto* bp = buttons->AddComponent<Panel>();
+    bp->rect = {0, -300, 900, 180};
+    bp->color = Color(0, 0, 0, 0);
+    AddButton(*buttons, "MainMenuButton", "主菜单", {-220, 0, 380, 130}, owner, "MainMenuButton")->isBackButton = true;
+    AddButton(*buttons, "RestartButton", "再来一局", {220, 0, 380, 130}, owner, "RestartButton");
+    buttons->SetActive(false);
+    c.GameOverButtons = buttons;
+
+    Text* tie = AddLabel(canvas, "GameOverTie", "平局！", {0, 80, 900, 200}, 140, Color::Hex(0xFFFFFF));
+    tie->gameObject().SetActive(false);
+    c.GameOverTie = &tie->gameObject();
+
+    Text* countdown = AddLabel(canvas, "TimerAnimation", "3  2  1  开始！", {0, 0, 1200, 260}, 150,
+                               Color::Hex(0xFFF176));
+    countdown->gameObject().SetActive(false);
+    c.TimerAnimation = &countdown->gameObject();
+
+    for (int k = 0; k < 4; ++k) {
+        Text* win = AddLabel(canvas, std::string("Win") + SeatColorName(k), std::string(SeatNameChinese(k)) + "获胜！",
+                             {0, 80, 1100, 220}, 140, SeatColor(k));
+        win->gameObject().SetActive(false);
+        c.WinObject[static_cast<size_t>(k)] = &win->gameObject();
+    }
+
+    GameObject* music = CreateObject("BGMusic");
+    music->traced = true;
+    auto* src = music->AddComponent<AudioSource>();
+    src->clip = {musicClip};
+    src->loop = true;
+    src->playOnAwake = true;
+    src->volume = 0.35f;
+    c.BGMusic = music;
+
+    if (!c.GetComponent<AudioSource>()) c.Source = owner.AddComponent<AudioSource>();
+    c.ButtonSound = {"click"};
+    c.SoundGo = {"start_signal"};
+}
+
+namespace {
+UIRect CornerRect(int seat, float w, float h) {
+    // Red bottom-left, Blue top-right, Green top-left, Yellow bottom-right:
+    // players around one phone each get a corner facing them.
+    const float mx = 960 - w / 2 - 40, my = 540 - h / 2 - 40;
+    switch (seat & 3) {
+        case 0: return {-mx, -my, w, h};
+        case 1: return {mx, my, w, h};
+        case 2: return {-mx, my, w, h};
+        default: return {mx, -my, w, h};
+    }
+}
+}  // namespace
+
+GameObject* BuildSeatButton(GameObject& canvas, int seat, GameObject& target, const std::string& pressOp,
+                            const std::string& releaseOp, const std::string& clickOp) {
+    GameObject* o = CreateObject(std::string("Button") + SeatColorName(seat), &canvas);
+    auto* img = o->AddComponent<Image>();
+    img->shape = Image::Shape::Marker;
+    img->seat = seat;
+    img->rect = CornerRect(seat, 240, 240);
+    img->color = SeatColor(seat);
+    auto* b = o->AddComponent<SeatButton>();
+    b->seat = seat;
+    b->target = &target;
+    b->pressOp = pressOp;
+    b->releaseOp = releaseOp;
+    b->clickOp = clickOp;
+    o->SetActive(false);
+    return o;
+}
+
+GameObject* BuildSeatStick(GameObject& canvas, int seat, const std::string& horizontalAxis,
+                           const std::string& verticalAxis) {
+    GameObject* o = CreateObject(std::string("Joystick") + SeatColorName(seat), &canvas);
+    auto* img = o->AddComponent<Image>();
+    img->shape = Image::Shape::Circle;
+    img->seat = seat;
+    img->rect = CornerRect(seat, 300, 300);
+    img->color = SeatColor(seat).WithAlpha(0.5f);
+    auto* s = o->AddComponent<SeatStick>();
+    s->seat = seat;
+    s->horizontalAxis = horizontalAxis;
+    s->verticalAxis = verticalAxis;
+    o->SetActive(false);
+    return o;
+}
+
+}  // namespace jv

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/world.h"
+#include "platform/ui/widgets.h"
+#include "platform/input/input.h"
+#include "shell/match_controller.h"
+
+namespace jv {
+
+// Scene-building pieces every match scene shares, named the way the trace,
+// the automation script and the tests expect.
+
+// "Main Camera" tagged "MainCamera", with a Camera, a CameraManager and a
+// ShowAds (which adds the Service). Also makes sure the persistent options
+// and ad singletons exist.
+GameObject* BuildMainCamera(float orthographicSize = 5.4f, bool threeD = false);
+
+// A "Canvas" root for the scene's widgets.
+GameObject* BuildCanvas();
+
+// The contract's panels and banners under the canvas, wired into the
+// controller: "GameOverPanel", "GameOverButtons" (with "MainMenuButton" and
+// "RestartButton"), "GameOverTie", "TimerAnimation", "WinRed".."WinYellow",
+// and "BGMusic" (a looping music source).
+void BuildMatchUi(MatchController& controller, GameObject& canvas, const std::string& musicClip = "music_party");
+
+// Seat k's one on-screen button ("ButtonRed", ...) in its own corner, bound to
+// the operations of `target`. Returned inactive: the controller activates
+// human seats' controls.
+GameObject* BuildSeatButton(GameObject& canvas, int seat, GameObject& target, const std::string& pressOp,
+                            const std::string& releaseOp, const std::string& clickOp = {});
+// Seat k's on-screen stick ("JoystickRed", ...) feeding the named axes.
+GameObject* BuildSeatStick(GameObject& canvas, int seat, const std::string& horizontalAxis,
+                           const std::string& verticalAxis);
+
+// A label widget.
+Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, UIRect rect, int fontSize = 48,
+               Color color = {1, 1, 1, 1});
+// A button widget bound to an operation of `target`.
+Button* AddButton(GameObject& parent, const std::string& name, const std::string& label, UIRect rect,
+                  GameObject& target, const std::string& operation, const std::string& argument = {});
+
+// Seat colour names in Chinese, for banners.
+const char* SeatNameChinese(int seat);
+
+}  // namespace jv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace jv {
+
+// Seats are always Red, Blue, Green, Yellow, index 0 to 3.
+inline constexpr std::array<const char*, 4> kSeatObjectNames{"PlayerRed", "PlayerBlue", "PlayerGreen",
+                                                             "PlayerYellow"};
+inline constexpr std::array<const char*, 4> kSeatKeyPrefixes{"Red", "Blue", "Green", "Yellow"};
+
+enum class SeatRole { Empty, Human, Bot };
+
+// Who sits in a seat for a player count and bots answer. One player always
+// plays three bots, four players never get one; a count outside 1 to 4
+// seats nobody.
+SeatRole SeatRoleFor(int playerNumers, int needBot, int seat);
+
+// Place points of the elimination list entry `outIndex` (0 = first out) in a
+// match with `occupiedSeats` seats, or -1 when that entry scores nothing.
+int PlacePointsFor(int occupiedSeats, int outIndex);
+
+// "RedNewCount" and friends.
+inline std::string NewCountKey(int seat) { return std::string(kSeatKeyPrefixes[seat & 3]) + "NewCount"; }
+inline std::string PlayerCountKey(int seat) { return std::string(kSeatKeyPrefixes[seat & 3]) + "PlayerCount"; }
+
+}  // namespace jv
