@@ -1,11 +1,31 @@
 #include "app/scene_list.h"
 
 #include "platform/engine/world.h"
+// scene headers: begin
+// scene headers: end
 
 namespace jv {
 
+// Build-index order. Adding a scene is one row here.
 void RegisterGameScenes(World& world) {
-    (void)world;
+    struct Row {
+        const char* name;
+        void (*build)();
+    };
+    static const Row kScenes[] = {
+        // shell scenes
+        // tournament scenes
+        // sumo scenes
+        // race scenes
+        // bumper scenes
+        // run scenes
+        // tank scenes
+        // other games
+        // battleground scenes
+        {nullptr, nullptr},
+    };
+    for (const Row& r : kScenes)
+        if (r.name) world.RegisterScene(r.name, r.build);
 }
 
 }  // namespace jv

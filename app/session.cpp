@@ -140,6 +140,7 @@ bool Session::Start(std::string& error) {
     for (auto& [key, v] : sets_) WriteStoredValue(key, v);
     world_->LoadSceneNow(firstScene_);
     if (!options_.untilScene.empty() && world_->activeScene().name == options_.untilScene) finished_ = true;
+    return true;
 }
 
 void Session::Frame() {

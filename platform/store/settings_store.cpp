@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace jv {
@@ -62,6 +63,16 @@ std::string ErrorText(const std::error_code& ec) { return ec.message(); }
 
 }  // namespace
 
+// An empty or missing file is fine: SQLite makes a database of it.
+bool LooksLikeDatabase(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return true;
+    char header[16] = {};
+    in.read(header, sizeof header);
+    if (in.gcount() == 0) return true;
+    return in.gcount() == sizeof header && std::memcmp(header, "SQLite format 3", sizeof header) == 0;
+}
+
 struct SettingsStore::Impl {
     std::map<std::string, StoredValue> cache;
     sqlite3* db = nullptr;
@@ -89,6 +100,12 @@ struct SettingsStore::Impl {
 
     // On failure the connection is closed again and `why` says what went wrong.
     int Open(const std::string& file, std::string& why) {
+        // SQLite opens (and on close deletes) a "-wal" beside any file it is
+        // handed; garbage is turned away before that can happen to its log.
+        if (!LooksLikeDatabase(file)) {
+            why = "file is not a database";
+            return SQLITE_NOTADB;
+        }
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -111,9 +128,12 @@ struct SettingsStore::Impl {
 
     int Prepare(std::string& why) {
         // A file that is not a database first fails here, with SQLITE_NOTADB.
+        // Read-only checks first: a file we are about to move aside must stay
+        // byte for byte as we found it.
+        if (int rc = QuickCheck(why)) return rc;
+        if (int rc = CheckShape(why)) return rc;
         if (int rc = Exec("PRAGMA journal_mode=WAL", why)) return rc;
         if (int rc = Exec("PRAGMA synchronous=NORMAL", why)) return rc;
-        if (int rc = QuickCheck(why)) return rc;
         if (int rc = Exec(kSchema, why)) return rc;
         const std::pair<const char*, sqlite3_stmt**> statements[] = {
             {"INSERT INTO prefs(key, value) VALUES(?1, ?2)"
@@ -130,12 +150,32 @@ struct SettingsStore::Impl {
         return Load(why);
     }
 
+    // A "prefs" table of some other shape is not ours to write into.
+    int CheckShape(std::string& why) {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", -1, &stmt, nullptr);
+        bool exists = rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) > 0;
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            return rc;
+        }
+        if (!exists) return SQLITE_OK;
+        rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs LIMIT 0", -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db);
+            rc = SQLITE_CORRUPT;
+        }
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+
     int QuickCheck(std::string& why) {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
         std::string first;
         int rows = 0;
-        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (rc == SQLITE_OK) while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (rows++ == 0)
                 if (auto* text = sqlite3_column_text(stmt, 0)) first = reinterpret_cast<const char*>(text);
         }
@@ -154,7 +194,7 @@ struct SettingsStore::Impl {
     int Load(std::string& why) {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &stmt, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (rc == SQLITE_OK) while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             auto* k = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
             std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
             // Rows this build cannot represent (written by hand or by another
