@@ -82,6 +82,8 @@ public:
     bool operator==(const Ref& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
     bool operator==(const T* p) const { return get() == p; }
     void reset() { slot_ = generation_ = 0; }
+    // Unique for the life of the process: a stable key for maps and ordering.
+    std::uint32_t generation() const { return generation_; }
 
 private:
     std::uint32_t slot_ = 0;

@@ -1,0 +1,807 @@
+#include "platform/physics2d/physics2d.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+
+namespace jv {
+
+namespace {
+
+constexpr float kDeg = 180.0f / 3.14159265358979f;
+constexpr float kMaxRay = 1e5f;
+
+b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
+Vector2 Rotate(Vector2 v, float degrees) {
+    float r = degrees / kDeg, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
+
+Physics2DSystem& SystemHere() { return Physics2DSystem::Of(World::Current()); }
+Physics2DSystem* SystemIfAny() {
+    return World::HasCurrent() ? World::Current().FindSystem<Physics2DSystem>() : nullptr;
+}
+
+Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+std::array<std::string, 32>& LayerNames() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n;
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
+}
+
+float Cross(Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+
+float SignedArea(const std::vector<Vector2>& p) {
+    float a = 0;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Vector2& u = p[i];
+        const Vector2& v = p[(i + 1) % p.size()];
+        a += u.x * v.y - v.x * u.y;
+    }
+    return a * 0.5f;
+}
+
+bool IsConvex(const std::vector<Vector2>& p) {
+    bool pos = false, neg = false;
+    for (size_t i = 0; i < p.size(); ++i) {
+        float c = Cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]);
+        if (c > 0) pos = true;
+        if (c < 0) neg = true;
+    }
+    return !(pos && neg);
+}
+
+bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
+
+// Ear clipping of a simple counter-clockwise outline.
+std::vector<std::array<Vector2, 3>> Triangulate(std::vector<Vector2> p) {
+    std::vector<std::array<Vector2, 3>> out;
+    size_t guard = p.size() * p.size() + 8;
+    while (p.size() > 3 && guard-- > 0) {
+        bool clipped = false;
+        for (size_t i = 0; i < p.size(); ++i) {
+            Vector2 a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
+            if (Cross(a, b, c) <= 0) continue;
+            bool empty = true;
+            for (size_t j = 0; j < p.size() && empty; ++j) {
+                const Vector2& q = p[j];
+                if (q == a || q == b || q == c) continue;
+                if (InTriangle(q, a, b, c)) empty = false;
+            }
+            if (!empty) continue;
+            out.push_back({a, b, c});
+            p.erase(p.begin() + static_cast<long>(i));
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // degenerate outline: keep what we have
+    }
+    if (p.size() == 3) out.push_back({p[0], p[1], p[2]});
+    return out;
+}
+
+// Polygons Box2D accepts: 3 to 8 vertices with some area.
+bool AddPolygon(b2Body* body, b2FixtureDef& def, const std::vector<b2Vec2>& pts, std::vector<b2Fixture*>& out) {
+    if (pts.size() < 3 || pts.size() > b2_maxPolygonVertices) return false;
+    // Box2D swaps a degenerate outline for a unit box; refuse it first.
+    float area = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const b2Vec2& u = pts[i];
+        const b2Vec2& v = pts[(i + 1) % pts.size()];
+        area += b2Cross(u, v);
+        if (b2DistanceSquared(u, v) < 0.25f * b2_linearSlop * b2_linearSlop) return false;
+    }
+    if (std::fabs(area) < 1e-6f) return false;
+    b2PolygonShape shape;
+    shape.Set(pts.data(), static_cast<int32>(pts.size()));
+    def.shape = &shape;
+    out.push_back(body->CreateFixture(&def));
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
+    Physics2DSystem* owner = nullptr;
+    std::vector<Ref<Rigidbody2D>> bodies;     // creation order
+    std::vector<Ref<Collider2D>> staticOnes;  // colliders on their own static body
+    std::set<std::pair<std::uint32_t, std::uint32_t>> ignoredPairs;
+
+    struct Event {
+        bool begin = true;
+        bool trigger = false;
+        Ref<Collider2D> a, b;
+        std::vector<b2Vec2> points;
+        b2Vec2 normal{0, 0};  // from a to b
+        b2Vec2 relative{0, 0};  // velocity of b minus a at the contact
+    };
+    std::vector<Event> events;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> touching;  // per collider pair: live fixture contacts
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
+
+    static std::pair<std::uint32_t, std::uint32_t> Key(const Collider2D* a, const Collider2D* b) {
+        return {a->Generation(), b->Generation()};
+    }
+
+    void Record(b2Contact* c, bool begin) {
+        Collider2D* a = ColliderOf(c->GetFixtureA());
+        Collider2D* b = ColliderOf(c->GetFixtureB());
+        if (!a || !b) return;
+        Event e;
+        e.begin = begin;
+        e.trigger = c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor();
+        e.a = Ref<Collider2D>(a);
+        e.b = Ref<Collider2D>(b);
+        if (begin && !e.trigger) {
+            b2WorldManifold wm;
+            c->GetWorldManifold(&wm);
+            e.normal = wm.normal;
+            int n = c->GetManifold()->pointCount;
+            for (int i = 0; i < n; ++i) e.points.push_back(wm.points[i]);
+            b2Vec2 at = n > 0 ? wm.points[0] : c->GetFixtureA()->GetBody()->GetPosition();
+            e.relative = c->GetFixtureB()->GetBody()->GetLinearVelocityFromWorldPoint(at) -
+                         c->GetFixtureA()->GetBody()->GetLinearVelocityFromWorldPoint(at);
+        }
+        events.push_back(std::move(e));
+    }
+
+    void BeginContact(b2Contact* c) override { Record(c, true); }
+    void EndContact(b2Contact* c) override { Record(c, false); }
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        if (!b2ContactFilter::ShouldCollide(fa, fb)) return false;
+        Collider2D* a = ColliderOf(fa);
+        Collider2D* b = ColliderOf(fb);
+        return !a || !b || owner->Collides(*a, *b);
+    }
+};
+
+Physics2DSystem::Physics2DSystem() : world_(std::make_unique<b2World>(b2Vec2{0, -9.81f})), impl_(std::make_unique<Impl>()) {
+    impl_->owner = this;
+    world_->SetContactListener(impl_.get());
+    world_->SetContactFilter(impl_.get());
+    world_->SetAllowSleeping(false);
+}
+
+Physics2DSystem::~Physics2DSystem() {
+    // Bodies die with the b2World; keep components from touching them later.
+    for (auto& r : impl_->bodies)
+        if (auto* rb = r.get()) rb->body_ = nullptr;
+    for (auto& r : impl_->staticOnes)
+        if (auto* c = r.get()) {
+            c->ownStatic_ = nullptr;
+            c->fixtures_.clear();
+        }
+    world_->SetContactListener(nullptr);
+}
+
+bool Physics2DSystem::Collides(const Collider2D& a, const Collider2D& b) const {
+    int la = a.gameObject().layer & 31, lb = b.gameObject().layer & 31;
+    if (ignoreMatrix[static_cast<size_t>(la)] & (1u << lb)) return false;
+    auto key = a.Generation() < b.Generation() ? std::make_pair(a.Generation(), b.Generation())
+                                                : std::make_pair(b.Generation(), a.Generation());
+    return impl_->ignoredPairs.count(key) == 0;
+}
+
+void Physics2DSystem::Ignore(const Collider2D* a, const Collider2D* b, bool ignore) {
+    if (!a || !b) return;
+    auto key = a->Generation() < b->Generation() ? std::make_pair(a->Generation(), b->Generation())
+                                                  : std::make_pair(b->Generation(), a->Generation());
+    if (ignore) impl_->ignoredPairs.insert(key);
+    else impl_->ignoredPairs.erase(key);
+}
+
+void Physics2DSystem::BeforeSceneUnload() {
+    ignoreMatrix.fill(0);
+    hitTriggers = true;
+}
+
+namespace {
+
+void SyncIn(b2Body* body, Transform& t, unsigned& synced) {
+    if (t.version() == synced) return;
+    Vector3 p = t.position();
+    body->SetTransform({p.x, p.y}, t.angle2D() / kDeg);
+    body->SetAwake(true);
+    synced = t.version();
+}
+
+}  // namespace
+
+void Physics2DSystem::PhysicsStep(float dt) {
+    Impl& m = *impl_;
+    World& w = World::Current();
+    world_->SetGravity(B(w.gravity2D));
+
+    // Scripts may have moved transforms or scaled them since the last step.
+    auto live = [](auto& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](auto& r) { return !r; }), list.end());
+    };
+    live(m.bodies);
+    live(m.staticOnes);
+    struct Restore {
+        Rigidbody2D* rb;
+        b2Vec2 v;
+        float w;
+    };
+    std::vector<Restore> restore;
+    for (auto& r : m.bodies) {
+        Rigidbody2D* rb = r.get();
+        if (!rb->body_) continue;
+        Transform& t = rb->transform();
+        for (auto* c : rb->gameObject().GetComponentsInChildren<Collider2D>())
+            if (c->attachedRigidbody() == rb && !(c->transform().lossyScale() == c->builtScale_)) c->Refresh();
+        SyncIn(rb->body_, t, rb->syncedVersion_);
+        if (rb->hasMoveTarget_ || rb->hasMoveRotation_) {
+            b2Body* b = rb->body_;
+            if (rb->type_ == RigidbodyType2D::Kinematic) {
+                restore.push_back({rb, b->GetLinearVelocity(), b->GetAngularVelocity()});
+                if (rb->hasMoveTarget_) b->SetLinearVelocity(1.0f / dt * (B(rb->moveTarget_) - b->GetPosition()));
+                if (rb->hasMoveRotation_) {
+                    float delta = DeltaAngle(b->GetAngle() * kDeg, rb->moveRotation_);
+                    b->SetAngularVelocity(delta / kDeg / dt);
+                }
+            } else {
+                b->SetTransform(rb->hasMoveTarget_ ? B(rb->moveTarget_) : b->GetPosition(),
+                                rb->hasMoveRotation_ ? rb->moveRotation_ / kDeg : b->GetAngle());
+            }
+            rb->hasMoveTarget_ = rb->hasMoveRotation_ = false;
+        }
+    }
+    for (auto& r : m.staticOnes) {
+        Collider2D* c = r.get();
+        if (!c->ownStatic_) continue;
+        if (!(c->transform().lossyScale() == c->builtScale_)) c->Refresh();
+        if (c->ownStatic_) SyncIn(c->ownStatic_, c->transform(), c->syncedVersion_);
+    }
+
+    auto t0 = std::chrono::steady_clock::now();
+    world_->Step(dt, 8, 3);
+    stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+
+    for (auto& rs : restore) {
+        if (!rs.rb->body_) continue;
+        rs.rb->body_->SetLinearVelocity(rs.v);
+        rs.rb->body_->SetAngularVelocity(rs.w);
+    }
+    // Bodies moved by physics write their transforms back.
+    for (auto& r : m.bodies) {
+        Rigidbody2D* rb = r.get();
+        if (!rb || !rb->body_ || rb->type_ == RigidbodyType2D::Static) continue;
+        Transform& t = rb->transform();
+        b2Vec2 p = rb->body_->GetPosition();
+        t.SetPosition({p.x, p.y, t.position().z});
+        t.SetAngle2D(rb->body_->GetAngle() * kDeg);
+        rb->syncedVersion_ = t.version();
+    }
+
+    // Callbacks run after the step, in the order Box2D reported the contacts.
+    std::vector<Impl::Event> events;
+    events.swap(m.events);
+    std::set<std::pair<std::uint32_t, std::uint32_t>> enteredNow;
+    auto deliver = [](Collider2D* self, Collider2D* other, bool trigger, bool begin, bool stay,
+                      const Impl::Event* e, bool selfIsA) {
+        if (!self || !other) return;
+        GameObject& obj = self->gameObject();
+        std::vector<GameObject*> targets{&obj};
+        if (auto* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &obj) targets.push_back(&rb->gameObject());
+        Collision2D col;
+        if (!trigger) {
+            col.collider = other;
+            col.otherCollider = self;
+            col.rigidbody = other->attachedRigidbody();
+            col.gameObject = &other->gameObject();
+            if (e) {
+                b2Vec2 n = selfIsA ? -e->normal : e->normal;
+                for (auto& p : e->points) col.contacts.push_back({V(p), V(n)});
+                col.relativeVelocity = V(selfIsA ? e->relative : -e->relative);
+            }
+        }
+        Ref<Collider2D> otherRef(other);
+        for (GameObject* target : targets) {
+            auto comps = target->GetComponents<Component>();
+            std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+            for (auto& cr : refs) {
+                Component* c = cr.get();
+                if (!c || !c->isActiveAndEnabled()) continue;
+                if (!otherRef) return;
+                if (trigger) {
+                    if (stay) c->OnTriggerStay2D(*other);
+                    else if (begin) c->OnTriggerEnter2D(*other);
+                    else c->OnTriggerExit2D(*other);
+                } else {
+                    if (stay) c->OnCollisionStay2D(col);
+                    else if (begin) c->OnCollisionEnter2D(col);
+                    else c->OnCollisionExit2D(col);
+                }
+            }
+        }
+    };
+    for (auto& e : events) {
+        Collider2D* a = e.a.get();
+        Collider2D* b = e.b.get();
+        auto key = std::make_pair(e.a.generation(), e.b.generation());
+        int& count = m.touching[key];
+        if (e.begin) {
+            if (count++ > 0) continue;
+            m.pairs[key] = {e.a, e.b};
+            enteredNow.insert(key);
+        } else {
+            if (count > 0 && --count > 0) continue;
+            m.touching.erase(key);
+            m.pairs.erase(key);
+            enteredNow.erase(key);
+        }
+        deliver(a, b, e.trigger, e.begin, false, &e, true);
+        deliver(b, a, e.trigger, e.begin, false, &e, false);
+    }
+    // Stay for every pair that was already touching before this step.
+    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> staying;
+    for (auto& [key, pr] : m.pairs)
+        if (!enteredNow.count(key)) staying.push_back(pr);
+    for (auto& [ra, rb] : staying) {
+        Collider2D* a = ra.get();
+        Collider2D* b = rb.get();
+        if (!a || !b) continue;
+        bool trigger = a->isTrigger || b->isTrigger;
+        deliver(a, b, trigger, true, true, nullptr, true);
+        deliver(b, a, trigger, true, true, nullptr, false);
+    }
+    // Pairs whose colliders are gone lose their bookkeeping quietly.
+    for (auto it = m.pairs.begin(); it != m.pairs.end();) {
+        if (!it->second.first || !it->second.second) {
+            m.touching.erase(it->first);
+            it = m.pairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// --- Rigidbody2D ---------------------------------------------------------------
+
+void Rigidbody2D::Awake() {
+    Physics2DSystem& sys = SystemHere();
+    b2BodyDef def;
+    def.type = type_ == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+               : type_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                     : b2_staticBody;
+    Vector3 p = transform().position();
+    def.position = {p.x, p.y};
+    def.angle = transform().angle2D() / kDeg;
+    def.allowSleep = false;
+    body_ = sys.world().CreateBody(&def);
+    syncedVersion_ = transform().version();
+    sys.impl().bodies.emplace_back(this);
+    Apply();
+    body_->SetLinearVelocity(B(pendingVelocity_));
+    body_->SetAngularVelocity(pendingAngular_ / kDeg);
+    body_->SetEnabled(gameObject().activeInHierarchy() && enabled() && simulated_);
+    // Colliders made before this body move onto it.
+    for (auto* c : gameObject().GetComponentsInChildren<Collider2D>())
+        if (c->fixtures_.size() || c->ownStatic_) c->Refresh();
+}
+
+void Rigidbody2D::OnEnable() {
+    if (body_) body_->SetEnabled(simulated_);
+}
+void Rigidbody2D::OnDisable() {
+    if (body_) body_->SetEnabled(false);
+}
+
+void Rigidbody2D::OnDestroy() {
+    Physics2DSystem* sys = SystemIfAny();
+    if (!body_ || !sys) return;
+    for (auto* c : gameObject().GetComponentsInChildren<Collider2D>())
+        if (c->attachedRigidbody() == this) {
+            c->fixtures_.clear();  // the body takes its fixtures with it
+            c->body_.reset();
+        }
+    sys->world().DestroyBody(body_);
+    body_ = nullptr;
+}
+
+void Rigidbody2D::Apply() {
+    if (!body_) return;
+    body_->SetType(type_ == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                   : type_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                         : b2_staticBody);
+    body_->SetLinearDamping(drag_);
+    body_->SetAngularDamping(angularDrag_);
+    body_->SetGravityScale(gravityScale_);
+    body_->SetFixedRotation(freezeRotation_);
+    body_->SetBullet(continuous_);
+    body_->SetSleepingAllowed(false);
+    if (type_ == RigidbodyType2D::Dynamic) {
+        // The mass is set, not derived from density; inertia keeps the shape's.
+        body_->ResetMassData();
+        b2MassData md;
+        body_->GetMassData(&md);
+        float derived = md.mass;
+        float scale = derived > 0 ? mass_ / derived : 1;
+        md.I = derived > 0 ? (md.I - derived * b2Dot(md.center, md.center)) * scale + mass_ * b2Dot(md.center, md.center)
+                           : mass_ * 0.05f;
+        md.mass = mass_;
+        if (freezeRotation_) md.I = 0;
+        body_->SetMassData(&md);
+    }
+}
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
+    type_ = t;
+    Apply();
+}
+void Rigidbody2D::SetMass(float m) {
+    mass_ = std::max(m, 1e-4f);
+    Apply();
+}
+void Rigidbody2D::SetDrag(float d) {
+    drag_ = std::max(d, 0.0f);
+    Apply();
+}
+void Rigidbody2D::SetAngularDrag(float d) {
+    angularDrag_ = std::max(d, 0.0f);
+    Apply();
+}
+void Rigidbody2D::SetGravityScale(float g) {
+    gravityScale_ = g;
+    Apply();
+}
+void Rigidbody2D::SetFreezeRotation(bool f) {
+    freezeRotation_ = f;
+    Apply();
+}
+void Rigidbody2D::SetContinuous(bool c) {
+    continuous_ = c;
+    Apply();
+}
+void Rigidbody2D::SetSimulated(bool s) {
+    simulated_ = s;
+    if (body_) body_->SetEnabled(s && isActiveAndEnabled());
+}
+
+Vector2 Rigidbody2D::velocity() const { return body_ ? V(body_->GetLinearVelocity()) : pendingVelocity_; }
+void Rigidbody2D::SetVelocity(Vector2 v) {
+    pendingVelocity_ = v;
+    if (body_) body_->SetLinearVelocity(B(v));
+}
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kDeg : pendingAngular_; }
+void Rigidbody2D::SetAngularVelocity(float d) {
+    pendingAngular_ = d;
+    if (body_) body_->SetAngularVelocity(d / kDeg);
+}
+Vector2 Rigidbody2D::position() const { return body_ ? V(body_->GetPosition()) : transform().position2D(); }
+float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kDeg : transform().angle2D(); }
+
+void Rigidbody2D::AddForce(Vector2 f, ForceMode2D mode) {
+    if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
+    if (mode == ForceMode2D::Force) body_->ApplyForceToCenter(B(f), true);
+    else body_->ApplyLinearImpulseToCenter(B(f), true);
+}
+void Rigidbody2D::AddRelativeForce(Vector2 f, ForceMode2D mode) {
+    if (!body_) return;
+    AddForce(V(body_->GetWorldVector(B(f))), mode);
+}
+void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (!body_ || type_ != RigidbodyType2D::Dynamic) return;
+    if (mode == ForceMode2D::Force) body_->ApplyTorque(torque, true);
+    else body_->ApplyAngularImpulse(torque, true);
+}
+void Rigidbody2D::MovePosition(Vector2 p) {
+    moveTarget_ = p;
+    hasMoveTarget_ = true;
+}
+void Rigidbody2D::MoveRotation(float degrees) {
+    moveRotation_ = degrees;
+    hasMoveRotation_ = true;
+}
+
+// --- colliders -----------------------------------------------------------------
+
+void Collider2D::Awake() {}
+void Collider2D::OnEnable() { Attach(); }
+void Collider2D::OnDisable() { Detach(); }
+void Collider2D::OnDestroy() { Detach(); }
+
+void Collider2D::Refresh() {
+    if (!isActiveAndEnabled()) return;
+    Detach();
+    Attach();
+}
+
+void Collider2D::Detach() {
+    Physics2DSystem* sys = SystemIfAny();
+    if (!sys) return;
+    if (ownStatic_) {
+        sys->world().DestroyBody(ownStatic_);
+        ownStatic_ = nullptr;
+    } else if (Rigidbody2D* rb = body_.get(); rb && rb->body_) {
+        for (b2Fixture* f : fixtures_) rb->body_->DestroyFixture(f);
+        if (!fixtures_.empty()) rb->Apply();
+    }
+    fixtures_.clear();
+    body_.reset();
+}
+
+void Collider2D::Attach() {
+    Physics2DSystem& sys = SystemHere();
+    Rigidbody2D* rb = gameObject().GetComponentInParent<Rigidbody2D>();
+    if (rb && !rb->body_) rb = nullptr;  // not awake yet: it picks us up when it is
+    Transform& self = transform();
+    b2Body* body = nullptr;
+    Vector3 bodyPos;
+    float bodyAngle = 0;
+    if (rb) {
+        body = rb->body_;
+        body_ = Ref<Rigidbody2D>(rb);
+        bodyPos = rb->transform().position();
+        bodyAngle = rb->transform().angle2D();
+    } else {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        bodyPos = self.position();
+        bodyAngle = self.angle2D();
+        def.position = {bodyPos.x, bodyPos.y};
+        def.angle = bodyAngle / kDeg;
+        ownStatic_ = sys.world().CreateBody(&def);
+        body = ownStatic_;
+        syncedVersion_ = self.version();
+        bool known = false;
+        for (auto& r : sys.impl().staticOnes) known = known || r.get() == this;
+        if (!known) sys.impl().staticOnes.emplace_back(this);
+    }
+    builtScale_ = self.lossyScale();
+    Vector2 scale{builtScale_.x, builtScale_.y};
+    Vector3 selfPos = self.position();
+    float selfAngle = self.angle2D();
+    // Collider space -> body space.
+    auto toBody = [&](Vector2 q) {
+        Vector2 s{(q.x + offset.x) * scale.x, (q.y + offset.y) * scale.y};
+        Vector2 world = Vector2{selfPos.x, selfPos.y} + Rotate(s, selfAngle);
+        return B(Rotate(world - Vector2{bodyPos.x, bodyPos.y}, -bodyAngle));
+    };
+
+    b2FixtureDef def;
+    def.isSensor = isTrigger;
+    def.friction = friction;
+    def.restitution = bounciness;
+    def.density = density;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+
+    auto polygon = [&](std::vector<Vector2> pts) {
+        if (pts.size() < 3) return;
+        bool mirrored = (scale.x < 0) != (scale.y < 0);
+        if ((SignedArea(pts) < 0) != mirrored) std::reverse(pts.begin(), pts.end());
+        std::vector<b2Vec2> b;
+        for (auto& p : pts) b.push_back(toBody(p));
+        if (pts.size() <= b2_maxPolygonVertices && IsConvex(pts) && AddPolygon(body, def, b, fixtures_)) return;
+        if (mirrored) std::reverse(pts.begin(), pts.end());
+        if (SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
+        for (auto& tri : Triangulate(pts)) AddPolygon(body, def, {toBody(tri[0]), toBody(tri[1]), toBody(tri[2])}, fixtures_);
+    };
+
+    switch (kind()) {
+        case Kind::Box: {
+            Vector2 h = static_cast<BoxCollider2D*>(this)->size * 0.5f;
+            polygon({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
+            break;
+        }
+        case Kind::Circle: {
+            b2CircleShape shape;
+            shape.m_p = toBody({0, 0});
+            shape.m_radius = static_cast<CircleCollider2D*>(this)->radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+            if (shape.m_radius <= 0) break;
+            def.shape = &shape;
+            fixtures_.push_back(body->CreateFixture(&def));
+            break;
+        }
+        case Kind::Polygon:
+            polygon(static_cast<PolygonCollider2D*>(this)->points);
+            break;
+        case Kind::Edge: {
+            auto* e = static_cast<EdgeCollider2D*>(this);
+            size_t n = e->points.size();
+            size_t segments = e->loop && n > 2 ? n : (n > 0 ? n - 1 : 0);
+            for (size_t i = 0; i < segments; ++i) {
+                b2Vec2 a = toBody(e->points[i]), b = toBody(e->points[(i + 1) % n]);
+                if (b2DistanceSquared(a, b) < b2_linearSlop * b2_linearSlop) continue;
+                b2EdgeShape shape;
+                shape.SetTwoSided(a, b);
+                def.shape = &shape;
+                fixtures_.push_back(body->CreateFixture(&def));
+            }
+            break;
+        }
+    }
+    if (rb) rb->Apply();  // the mass stays what the body says
+}
+
+bool Collider2D::OverlapPoint(Vector2 p) const {
+    for (b2Fixture* f : fixtures_)
+        if (f->TestPoint(B(p))) return true;
+    return false;
+}
+
+Transform& Collision2D::transform() const { return gameObject->transform(); }
+const std::string& Collision2D::tag() const { return gameObject->tag; }
+Transform* RaycastHit2D::transform() const { return collider ? &collider->transform() : nullptr; }
+
+// --- layers and queries ----------------------------------------------------------
+
+namespace LayerMask {
+int NameToLayer(const std::string& name) {
+    auto& names = LayerNames();
+    for (int i = 0; i < 32; ++i)
+        if (!name.empty() && names[static_cast<size_t>(i)] == name) return i;
+    return -1;
+}
+std::string LayerToName(int layer) { return layer >= 0 && layer < 32 ? LayerNames()[static_cast<size_t>(layer)] : ""; }
+void SetLayerName(int layer, const std::string& name) {
+    if (layer >= 0 && layer < 32) LayerNames()[static_cast<size_t>(layer)] = name;
+}
+int GetMask(std::initializer_list<const char*> names) {
+    int mask = 0;
+    for (const char* n : names)
+        if (int l = NameToLayer(n); l >= 0) mask |= 1 << l;
+    return mask;
+}
+}  // namespace LayerMask
+
+namespace Physics2D {
+
+void IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto& m = SystemHere().ignoreMatrix;
+    if (ignore) {
+        m[static_cast<size_t>(a)] |= 1u << b;
+        m[static_cast<size_t>(b)] |= 1u << a;
+    } else {
+        m[static_cast<size_t>(a)] &= ~(1u << b);
+        m[static_cast<size_t>(b)] &= ~(1u << a);
+    }
+}
+bool GetIgnoreLayerCollision(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return (SystemHere().ignoreMatrix[static_cast<size_t>(a)] >> b) & 1u;
+}
+void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) { SystemHere().Ignore(a, b, ignore); }
+bool queriesHitTriggers() { return SystemHere().hitTriggers; }
+void SetQueriesHitTriggers(bool on) { SystemHere().hitTriggers = on; }
+
+namespace {
+
+bool Accept(const b2Fixture* f, int mask, bool hitTriggers) {
+    Collider2D* c = ColliderOf(f);
+    if (!c || !c->isActiveAndEnabled()) return false;
+    if (f->IsSensor() && !hitTriggers) return false;
+    return (mask >> (c->gameObject().layer & 31)) & 1;
+}
+
+struct RayCollector : b2RayCastCallback {
+    int mask;
+    bool triggers;
+    bool nearestOnly;
+    std::vector<RaycastHit2D> hits;
+    float length;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+        if (!Accept(f, mask, triggers)) return -1;
+        RaycastHit2D h{ColliderOf(f), V(p), V(n), fraction * length, fraction};
+        if (nearestOnly) {
+            hits.assign(1, h);
+            return fraction;
+        }
+        hits.push_back(h);
+        return 1;
+    }
+};
+
+std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask, bool nearest) {
+    float len = std::min(distance, kMaxRay);
+    float dl = direction.magnitude();
+    if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
+    Physics2DSystem& sys = SystemHere();
+    RayCollector rc;
+    rc.mask = mask;
+    rc.triggers = sys.hitTriggers;
+    rc.nearestOnly = nearest;
+    rc.length = len;
+    Vector2 end = origin + direction * (len / dl);
+    sys.world().RayCast(&rc, B(origin), B(end));
+    std::stable_sort(rc.hits.begin(), rc.hits.end(),
+                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    // One hit per collider (shapes split into several fixtures).
+    std::vector<RaycastHit2D> out;
+    for (auto& h : rc.hits)
+        if (std::none_of(out.begin(), out.end(), [&](const RaycastHit2D& o) { return o.collider == h.collider; }))
+            out.push_back(h);
+    return out;
+}
+
+struct AabbCollector : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
+};
+
+std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool pointOnly) {
+    Physics2DSystem& sys = SystemHere();
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !(radius >= 0)) return {};
+    AabbCollector q;
+    b2AABB box;
+    float r = std::max(radius, 1e-4f);
+    box.lowerBound = {point.x - r, point.y - r};
+    box.upperBound = {point.x + r, point.y + r};
+    sys.world().QueryAABB(&q, box);
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at;
+    at.Set(B(point), 0);
+    std::vector<Collider2D*> out;
+    for (b2Fixture* f : q.found) {
+        if (!Accept(f, mask, sys.hitTriggers)) continue;
+        bool hit = false;
+        if (pointOnly) {
+            hit = f->TestPoint(B(point));
+        } else {
+            for (int32 child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
+                hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
+        }
+        Collider2D* c = ColliderOf(f);
+        if (hit && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->Generation() < b->Generation(); });
+    return out;
+}
+
+}  // namespace
+
+RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    auto hits = Cast(origin, direction, distance, layerMask, true);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    return Cast(origin, direction, distance, layerMask, false);
+}
+RaycastHit2D Linecast(Vector2 from, Vector2 to, int layerMask) {
+    return Raycast(from, to - from, (to - from).magnitude(), layerMask);
+}
+std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int layerMask) {
+    return Overlap(point, radius, layerMask, false);
+}
+Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask) {
+    auto all = Overlap(point, radius, layerMask, false);
+    return all.empty() ? nullptr : all.front();
+}
+Collider2D* OverlapPoint(Vector2 point, int layerMask) {
+    auto all = Overlap(point, 0, layerMask, true);
+    return all.empty() ? nullptr : all.front();
+}
+std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask) { return Overlap(point, 0, layerMask, true); }
+
+}  // namespace Physics2D
+
+}  // namespace jv
