@@ -2,6 +2,8 @@
 
 #include "platform/engine/world.h"
 // scene headers: begin
+#include "shell/shell_scenes.h"
+#include "tournament/tournament_scenes.h"
 // scene headers: end
 
 namespace jv {
@@ -14,7 +16,12 @@ void RegisterGameScenes(World& world) {
     };
     static const Row kScenes[] = {
         // shell scenes
+        {"ADSPLASH", BuildAdSplashScene},
+        {"mainmenu", BuildMainMenuScene},
+        {"Intro", BuildIntroScene},
+        {"menu", BuildMenuScene},
         // tournament scenes
+        {"TournamentScene", BuildTournamentScene},
         // sumo scenes
         // race scenes
         // bumper scenes

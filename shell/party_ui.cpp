@@ -1,0 +1,51 @@
+#include "shell/party_ui.h"
+
+#include "shell/match_scene.h"
+
+namespace jv {
+
+GameObject* AddPanel(GameObject& parent, const std::string& name, UIRect rect, Color color, bool active) {
+    GameObject* o = CreateObject(name, &parent);
+    auto* p = o->AddComponent<Panel>();
+    p->rect = rect;
+    p->color = color;
+    if (!active) o->SetActive(false);
+    return o;
+}
+
+InTextLanguage* Localize(Text& text, const std::string& chinese, const std::string& english) {
+    auto* lang = text.gameObject().AddComponent<InTextLanguage>();
+    lang->ChinaS = chinese;
+    lang->English = english;
+    return lang;
+}
+
+Text* AddPartyLabel(GameObject& parent, const std::string& name, const std::string& chinese,
+                    const std::string& english, UIRect rect, int fontSize, Color color) {
+    Text* t = AddLabel(parent, name, chinese, rect, fontSize, color);
+    Localize(*t, chinese, english);
+    return t;
+}
+
+Button* AddPartyButton(GameObject& parent, const std::string& name, const std::string& chinese,
+                       const std::string& english, UIRect rect, GameObject& target, const std::string& operation,
+                       const std::string& argument) {
+    Button* b = AddButton(parent, name, chinese, rect, target, operation, argument);
+    int fontSize = static_cast<int>(rect.h * 0.42f);
+    if (fontSize > 56) fontSize = 56;
+    AddPartyLabel(b->gameObject(), name + "Text", chinese, english, {0, 0, rect.w - 16, rect.h - 8}, fontSize,
+                  Color::Hex(0x3E2723));
+    return b;
+}
+
+Image* AddIcon(GameObject& parent, const std::string& name, const std::string& icon, UIRect rect, Color color) {
+    GameObject* o = CreateObject(name, &parent);
+    auto* img = o->AddComponent<Image>();
+    img->shape = Image::Shape::Icon;
+    img->icon = icon;
+    img->rect = rect;
+    img->color = color;
+    return img;
+}
+
+}  // namespace jv

@@ -1,0 +1,54 @@
+#include "tournament/random_level_tanks.h"
+
+#include "platform/ui/widgets.h"
+
+namespace jv {
+
+namespace {
+const std::string* SlotName(const Ref<GameObject>& slot) {
+    if (GameObject* o = slot.get())
+        if (auto* r = o->GetComponent<RandomLevel>()) return &r->LevelName;
+    return nullptr;
+}
+
+// Picture index 0 to 7 is "TankMap1" to "TankMap8"; anything beyond has no scene.
+void NameFromPicture(int levelNum, std::string& levelName) {
+    if (levelNum >= 0 && levelNum <= 7) levelName = "TankMap" + std::to_string(levelNum + 1);
+}
+}  // namespace
+
+RandomLevelTanks::RandomLevelTanks() { Operation("GetNewLevel", &RandomLevelTanks::GetNewLevel); }
+
+void RandomLevelTanks::Draw() {
+    if (LevelSprite.empty()) return;
+    LevelNum = Random::Range(0, static_cast<int>(LevelSprite.size()));
+    if (Image* img = GetComponent<Image>()) img->icon = LevelSprite[static_cast<size_t>(LevelNum)];
+}
+
+void RandomLevelTanks::OnEnable() {
+    Draw();
+    if (IsLevel2) Invoke("GetNewLevel", 1.0f);
+    else if (IsLevel3) Invoke("GetNewLevel", 2.0f);
+    else NameFromPicture(LevelNum, LevelName);
+}
+
+bool RandomLevelTanks::Repeats() const {
+    const std::string* first = SlotName(Level1);
+    const std::string* second = SlotName(Level2);
+    if (IsLevel2) return first && *first == LevelName;
+    if (IsLevel3) return (first && *first == LevelName) || (second && *second == LevelName);
+    return false;
+}
+
+void RandomLevelTanks::GetNewLevel() {
+    if (LevelSprite.empty()) return;
+    // Draw until the map is new. With fewer pictures than slots no draw can
+    // succeed: give up after a bounded number rather than hang the game.
+    for (int attempt = 0; attempt < 256; ++attempt) {
+        Draw();
+        NameFromPicture(LevelNum, LevelName);
+        if (!Repeats()) return;
+    }
+}
+
+}  // namespace jv

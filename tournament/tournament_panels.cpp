@@ -1,0 +1,123 @@
+#include <array>
+#include <string>
+
+#include "platform/audio/audio.h"
+#include "shell/match_scene.h"
+#include "shell/party_ui.h"
+#include "tournament/big_tournament.h"
+#include "tournament/case_script.h"
+#include "tournament/chose_button_script.h"
+#include "tournament/random_level_tanks.h"
+#include "tournament/tournament_scenes.h"
+
+namespace jv {
+
+namespace {
+const Color kPanelColor = Color::Hex(0x5D4037, 0.96f);
+const Color kSlotColor = Color::Hex(0xFFF8E1);
+}  // namespace
+
+GameObject* BuildRandomRollerPanel(GameObject& parent, bool tanks) {
+    const std::string name = tanks ? "RandomTanksCamera" : "RandomCamera";
+    GameObject* panel = AddPanel(parent, name, {0, 0, 1920, 1080}, kPanelColor);
+    panel->AddComponent<AudioSource>();
+    auto* roller = panel->AddComponent<CaseScript>();
+    roller->IsTanks = tanks;
+    roller->ScrollSound = {"roll_loop"};
+    roller->OpenSound = {"reveal"};
+    AddPartyLabel(*panel, name + "Title", tanks ? "坦克锦标赛" : "随机锦标赛",
+                  tanks ? "Random tank tournament" : "Random tournament", {0, 380, 1200, 120}, 80);
+
+    static const char* kFixedIcons[] = {"game_sumo", "game_bumper", "game_colors"};
+    std::array<Ref<GameObject>, 3> slots;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* slot = CreateObject("Level" + std::to_string(i + 1), panel);
+        auto* img = slot->AddComponent<Image>();
+        img->rect = {-560.0f + 560.0f * static_cast<float>(i), 0, 480, 480};
+        img->shape = Image::Shape::Icon;
+        img->color = kSlotColor;
+        RandomLevel* r;
+        if (tanks) {
+            r = slot->AddComponent<RandomLevelTanks>();
+            for (int m = 1; m <= 8; ++m) r->LevelSprite.push_back("tank_map_" + std::to_string(m));
+            img->icon = "tank_map_1";
+        } else {
+            r = slot->AddComponent<RandomLevel>();
+            r->LevelName = kRandomRollerScenes[i];
+            img->icon = kFixedIcons[i];
+        }
+        r->IsLevel1 = i == 0;
+        r->IsLevel2 = i == 1;
+        r->IsLevel3 = i == 2;
+        r->Level1 = slots[0];
+        r->Level2 = slots[1];
+        AddPartyLabel(*slot, "MatchNumber" + std::to_string(i + 1), "第" + std::to_string(i + 1) + "场",
+                      "Match " + std::to_string(i + 1), {0, -300, 400, 90}, 56);
+        slots[static_cast<size_t>(i)] = slot;
+    }
+    roller->Level1 = slots[0];
+    roller->Level2 = slots[1];
+    roller->Level3 = slots[2];
+    panel->SetActive(false);
+    return panel;
+}
+
+GameObject* BuildBigTournamentPanel(GameObject& parent, GameObject& menu) {
+    GameObject* panel = AddPanel(parent, "BigTournamentCamera", {0, 0, 1920, 1080}, kPanelColor);
+    panel->AddComponent<AudioSource>();
+    auto* chooser = panel->AddComponent<BigTournament>();
+    chooser->ButtonSound = {"click"};
+    chooser->ButtonSoundBack = {"click_back"};
+    AddPartyLabel(*panel, "BigTournamentTitle", "依次选择五场比赛", "Choose five matches in order",
+                  {0, 420, 1400, 110}, 72);
+
+    struct Entry {
+        const char* name;
+        const char* chinese;
+        const char* english;
+        const char* scene;  // empty: drawn from the game's maps on every press
+        bool race, tanks, run;
+    };
+    // Four-seat games only: the two-team games end on the two-team scoreboard.
+    static const Entry kEntries[] = {
+        {"ChoseSumo", "相扑", "Sumo", "Sumo", false, false, false},
+        {"ChoseSeaBattle", "海战", "Sea battle", "SeaBattle", false, false, false},
+        {"ChoseGhost", "幽灵", "Ghost", "Ghost", false, false, false},
+        {"ChoseBumper", "碰碰车", "Bumper cars", "Bumpercar", false, false, false},
+        {"ChoseColors", "涂色冲刺", "Colour dash", "ColorDash", false, false, false},
+        {"ChoseBox", "神秘箱", "Box", "BoxGame", false, false, false},
+        {"ChoseNinja", "忍者", "Ninja", "Ninja", false, false, false},
+        {"ChoseChicken", "抓小鸡", "Chicken", "ChikkenGame", false, false, false},
+        {"ChoseBank", "银行", "Bank", "BankGame", false, false, false},
+        {"ChoseBomb", "炸弹", "Bomb", "BomberGame", false, false, false},
+        {"ChoseRun", "障碍跑", "Obstacle run", "", false, false, true},
+        {"ChoseTanks", "坦克", "Tanks", "", false, true, false},
+        {"ChoseRace", "赛车", "Race", "", true, false, false},
+    };
+    int i = 0;
+    for (const Entry& e : kEntries) {
+        const float x = -720.0f + 360.0f * static_cast<float>(i % 5);
+        const float y = 230.0f - 200.0f * static_cast<float>(i / 5);
+        Button* b = AddPartyButton(*panel, e.name, e.chinese, e.english, {x, y, 320, 150}, *panel, "PlaySound");
+        // The button's own script adds the match (and plays the chooser's sound).
+        b->target = &b->gameObject();
+        b->operation = "MyButton";
+        auto* chose = b->gameObject().AddComponent<ChoseButtonScript>();
+        chose->MyLevelName = e.scene;
+        chose->IsRace = e.race;
+        chose->IsTanks = e.tanks;
+        chose->IsRun = e.run;
+        chose->BT = chooser;
+        Text* number = AddLabel(b->gameObject(), std::string(e.name) + "Number", "", {130, 50, 60, 60}, 44,
+                                Color::Hex(0xD84315));
+        chose->Mytext = number;
+        ++i;
+    }
+    AddPartyButton(*panel, "ClearLevels", "清除", "Clear", {500, -400, 320, 130}, *panel, "ClearLevels");
+    AddPartyButton(*panel, "BackToTournaments", "返回", "Back", {-760, -400, 280, 130}, menu, "BackToTournaments")
+        ->isBackButton = true;
+    panel->SetActive(false);
+    return panel;
+}
+
+}  // namespace jv
