@@ -1,5 +1,8 @@
 #include "app/cli.h"
 
+#include <charconv>
+#include <cstdint>
+
 #include <iostream>
 #include <sstream>
 
@@ -35,10 +38,10 @@ void AddRunOptions(CLI::App& cmd, RunOptions& o, std::string& seedText) {
 
 bool ApplySeed(const std::string& text, RunOptions& o) {
     if (text.empty()) return true;
-    if (text.size() > 20) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    o.seed = std::stoull(text);
+    std::uint64_t v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc{} || end != text.data() + text.size()) return false;  // also rejects a sign
+    o.seed = v;
     return true;
 }
 

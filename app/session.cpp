@@ -80,8 +80,9 @@ Session::~Session() {
 
 bool Session::Prepare(const RunOptions& options, std::string& error) {
     options_ = options;
-    if (options.seconds < 0 || !std::isfinite(options.seconds)) {
-        error = "--seconds must be a non-negative number";
+    // Beyond 1e9 s (about thirty years of game time) the frame count overflows.
+    if (!(options.seconds >= 0) || options.seconds > 1e9) {
+        error = "--seconds must be a number from 0 to 1e9";
         return false;
     }
     std::vector<std::pair<std::string, StoredValue>> sets;

@@ -63,6 +63,12 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {local.x * inv(s.x), local.y * inv(s.y), local.z * inv(s.z)};
 }
 
-unsigned Transform::version() const { return version_ + (parent_ ? parent_->version() : 0u); }
+namespace {
+unsigned gStamp = 0;
+}
+
+// A global stamp: any change anywhere above gives a number never seen before.
+void Transform::Touch() { version_ = ++gStamp; }
+unsigned Transform::version() const { return parent_ ? std::max(version_, parent_->version()) : version_; }
 
 }  // namespace jv

@@ -62,7 +62,7 @@ public:
 
 private:
     friend class World;
-    void Touch() { ++version_; }
+    void Touch();
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -102,9 +102,17 @@ bool World::LoadSceneNow(const std::string& name) {
 void World::DoSceneLoad(int index) {
     pendingLoad_ = -1;
     for (WorldSystem* s : systemOrder_) s->BeforeSceneUnload();
-    for (auto& o : objects_)
-        if (!o->persistent_) MarkDestroy(*o);
-    DestroyPending();
+    // OnDisable/OnDestroy may create objects of the old scene; they go too.
+    for (int round = 0; round < 16; ++round) {
+        bool any = false;
+        for (auto& o : objects_)
+            if (!o->persistent_ && !o->destroying_) {
+                MarkDestroy(*o);
+                any = true;
+            }
+        if (!any) break;
+        DestroyPending();
+    }
     active_ = {scenes_[static_cast<size_t>(index)].first, index};
     ++sceneLoads_;
     sceneLoadFrame_ = frameCount_;
@@ -171,12 +179,12 @@ void World::AwakeAndEnable(Component& c) {
 }
 
 void World::FlushAwake() {
-    // Index loop: an Awake may create more objects (outside any batch, so at once).
-    for (size_t i = 0; i < awakeQueue_.size(); ++i) {
-        Component* c = awakeQueue_[i];
-        if (c->owner_->activeInHierarchy()) AwakeAndEnable(*c);
-    }
+    // Take this batch's share first: an Awake that instantiates runs its own
+    // batch to the end before the next of ours wakes.
+    std::vector<Component*> mine = std::move(awakeQueue_);
     awakeQueue_.clear();
+    for (Component* c : mine)
+        if (!c->destroying_ && c->owner_->activeInHierarchy()) AwakeAndEnable(*c);
 }
 
 void World::OnActiveChanged(GameObject& o, bool nowActive) {
@@ -269,7 +277,15 @@ void World::DestroyPending() {
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (GameObject* o : objs) {
+            // Children attached after the Destroy call (or during OnDestroy)
+            // go with their parent; none may outlive it.
+            auto markChildren = [&] {
+                std::vector<Transform*> kids = o->transform_.children();
+                for (Transform* ch : kids) MarkDestroy(ch->gameObject());
+            };
+            markChildren();
             DestroyNow(*o);
+            markChildren();
             gone.push_back(o);
         }
         auto comps = std::move(componentDestroyQueue_);
@@ -355,6 +371,7 @@ bool World::HasScheduled(const Component& c, const std::string* op) const {
 
 void World::RunTimers() {
     const double now = scaledFrames_ + 1e-6;
+    if (std::none_of(timers_.begin(), timers_.end(), [now](const Timer& t) { return !t.dead && t.due <= now; })) return;
     // Each timer fires at most once a frame; a late repeating call catches
     // up one frame at a time instead of firing in a burst.
     std::vector<std::uint64_t> fired;

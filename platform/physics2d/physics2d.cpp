@@ -138,11 +138,143 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
         b2Vec2 relative{0, 0};  // velocity of b minus a at the contact
     };
     std::vector<Event> events;
-    std::map<std::pair<std::uint32_t, std::uint32_t>, int> touching;  // per collider pair: live fixture contacts
-    std::map<std::pair<std::uint32_t, std::uint32_t>, std::pair<Ref<Collider2D>, Ref<Collider2D>>> pairs;
+    // Touching collider pairs, keyed by generations in ascending order so a
+    // pair is one entry whichever fixture Box2D lists first.
+    using Key = std::pair<std::uint32_t, std::uint32_t>;
+    struct Pair {
+        Ref<Collider2D> a, b;  // a has the lower generation
+        int count = 0;         // live fixture contacts between them
+        bool trigger = false;
+        bool enteredThisStep = false;
+    };
+    std::map<Key, Pair> pairs;
+    std::vector<Pair> stayScratch;
 
-    static std::pair<std::uint32_t, std::uint32_t> Key(const Collider2D* a, const Collider2D* b) {
-        return {a->Generation(), b->Generation()};
+    static Key KeyOf(const Ref<Collider2D>& a, const Ref<Collider2D>& b) {
+        return a.generation() < b.generation() ? Key{a.generation(), b.generation()}
+                                                : Key{b.generation(), a.generation()};
+    }
+
+    enum class Kind { Enter, Stay, Exit };
+
+    static void Deliver(Collider2D* self, Collider2D* other, bool trigger, Kind kind, const Event* e, bool selfIsA) {
+        if (!self || !other) return;
+        Collision2D col;
+        if (!trigger) {
+            col.collider = other;
+            col.otherCollider = self;
+            col.rigidbody = other->attachedRigidbody();
+            col.gameObject = &other->gameObject();
+            if (e) {
+                b2Vec2 n = selfIsA ? -e->normal : e->normal;
+                for (auto& p : e->points) col.contacts.push_back({V(p), V(n)});
+                col.relativeVelocity = V(selfIsA ? e->relative : -e->relative);
+            }
+        }
+        Ref<Collider2D> otherRef(other);
+        GameObject* targets[2] = {&self->gameObject(), nullptr};
+        if (auto* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
+        for (GameObject* target : targets) {
+            if (!target) continue;
+            Ref<GameObject> targetRef(target);
+            // By index: a callback may add components.
+            for (size_t i = 0; targetRef && i < target->components().size(); ++i) {
+                Component* c = target->components()[i].get();
+                if (!c->isActiveAndEnabled()) continue;
+                if (!otherRef) return;
+                if (trigger) {
+                    if (kind == Kind::Stay) c->OnTriggerStay2D(*other);
+                    else if (kind == Kind::Enter) c->OnTriggerEnter2D(*other);
+                    else c->OnTriggerExit2D(*other);
+                } else {
+                    if (kind == Kind::Stay) c->OnCollisionStay2D(col);
+                    else if (kind == Kind::Enter) c->OnCollisionEnter2D(col);
+                    else c->OnCollisionExit2D(col);
+                }
+            }
+        }
+    }
+
+    // Applies the queued begin/end reports (all, or only those of `only`) and
+    // sends one Enter or Exit per pair whose touching changed: a shape that
+    // was rebuilt in place (a scale change) ends and begins again and sends
+    // nothing.
+    void Settle(const Collider2D* only) {
+        std::vector<Event> mine;
+        if (!only) {
+            mine.swap(events);
+        } else {
+            std::vector<Event> rest;
+            for (auto& e : events)
+                (e.a == only || e.b == only ? mine : rest).push_back(std::move(e));
+            events.swap(rest);
+        }
+        if (mine.empty()) return;
+        struct Change {
+            Key key;
+            int before;
+            const Event* last;
+        };
+        std::vector<Change> changes;
+        for (auto& e : mine) {
+            Key key = KeyOf(e.a, e.b);
+            auto it = pairs.find(key);
+            int before = it == pairs.end() ? 0 : it->second.count;
+            auto ch = std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.key == key; });
+            if (ch == changes.end()) {
+                changes.push_back({key, before, &e});
+                ch = changes.end() - 1;
+            }
+            if (e.begin) {
+                Pair& p = pairs[key];
+                if (p.count++ == 0) {
+                    bool aFirst = e.a.generation() < e.b.generation();
+                    p.a = aFirst ? e.a : e.b;
+                    p.b = aFirst ? e.b : e.a;
+                    p.trigger = e.trigger;
+                }
+                ch->last = &e;
+            } else if (it != pairs.end() && it->second.count > 0) {
+                --it->second.count;
+            }
+        }
+        for (const Change& ch : changes) {
+            auto it = pairs.find(ch.key);
+            int after = it == pairs.end() ? 0 : it->second.count;
+            const Event& e = *ch.last;
+            if (ch.before == 0 && after > 0) {
+                it->second.enteredThisStep = true;
+                Deliver(e.a.get(), e.b.get(), e.trigger, Kind::Enter, &e, true);
+                Deliver(e.b.get(), e.a.get(), e.trigger, Kind::Enter, &e, false);
+            } else if (ch.before > 0 && after == 0) {
+                Ref<Collider2D> a = it->second.a, b = it->second.b;
+                bool trigger = it->second.trigger;
+                pairs.erase(it);
+                Deliver(a.get(), b.get(), trigger, Kind::Exit, nullptr, true);
+                Deliver(b.get(), a.get(), trigger, Kind::Exit, nullptr, false);
+            } else if (it != pairs.end() && after == 0) {
+                pairs.erase(it);
+            }
+        }
+    }
+
+    // Stay for every pair that was already touching before this step.
+    void DeliverStays() {
+        stayScratch.clear();
+        for (auto it = pairs.begin(); it != pairs.end();) {
+            Pair& p = it->second;
+            if (!p.a || !p.b) {  // a side is gone: forget the pair quietly
+                it = pairs.erase(it);
+                continue;
+            }
+            if (!p.enteredThisStep) stayScratch.push_back(p);
+            p.enteredThisStep = false;
+            ++it;
+        }
+        for (const Pair& p : stayScratch) {
+            Deliver(p.a.get(), p.b.get(), p.trigger, Kind::Stay, nullptr, true);
+            Deliver(p.b.get(), p.a.get(), p.trigger, Kind::Stay, nullptr, false);
+        }
     }
 
     void Record(b2Contact* c, bool begin) {
@@ -251,8 +383,14 @@ void Physics2DSystem::PhysicsStep(float dt) {
         Rigidbody2D* rb = r.get();
         if (!rb->body_) continue;
         Transform& t = rb->transform();
-        for (auto* c : rb->gameObject().GetComponentsInChildren<Collider2D>())
-            if (c->attachedRigidbody() == rb && !(c->transform().lossyScale() == c->builtScale_)) c->Refresh();
+        bool rescaled = false;
+        for (auto& cr : rb->colliders_)
+            if (Collider2D* c = cr.get(); c && !(c->transform().lossyScale() == c->builtScale_)) rescaled = true;
+        if (rescaled) {
+            auto colliders = rb->colliders_;
+            for (auto& cr : colliders)
+                if (Collider2D* c = cr.get(); c && !(c->transform().lossyScale() == c->builtScale_)) c->Refresh();
+        }
         SyncIn(rb->body_, t, rb->syncedVersion_);
         if (rb->hasMoveTarget_ || rb->hasMoveRotation_) {
             b2Body* b = rb->body_;
@@ -298,86 +436,8 @@ void Physics2DSystem::PhysicsStep(float dt) {
     }
 
     // Callbacks run after the step, in the order Box2D reported the contacts.
-    std::vector<Impl::Event> events;
-    events.swap(m.events);
-    std::set<std::pair<std::uint32_t, std::uint32_t>> enteredNow;
-    auto deliver = [](Collider2D* self, Collider2D* other, bool trigger, bool begin, bool stay,
-                      const Impl::Event* e, bool selfIsA) {
-        if (!self || !other) return;
-        GameObject& obj = self->gameObject();
-        std::vector<GameObject*> targets{&obj};
-        if (auto* rb = self->attachedRigidbody(); rb && &rb->gameObject() != &obj) targets.push_back(&rb->gameObject());
-        Collision2D col;
-        if (!trigger) {
-            col.collider = other;
-            col.otherCollider = self;
-            col.rigidbody = other->attachedRigidbody();
-            col.gameObject = &other->gameObject();
-            if (e) {
-                b2Vec2 n = selfIsA ? -e->normal : e->normal;
-                for (auto& p : e->points) col.contacts.push_back({V(p), V(n)});
-                col.relativeVelocity = V(selfIsA ? e->relative : -e->relative);
-            }
-        }
-        Ref<Collider2D> otherRef(other);
-        for (GameObject* target : targets) {
-            auto comps = target->GetComponents<Component>();
-            std::vector<Ref<Component>> refs(comps.begin(), comps.end());
-            for (auto& cr : refs) {
-                Component* c = cr.get();
-                if (!c || !c->isActiveAndEnabled()) continue;
-                if (!otherRef) return;
-                if (trigger) {
-                    if (stay) c->OnTriggerStay2D(*other);
-                    else if (begin) c->OnTriggerEnter2D(*other);
-                    else c->OnTriggerExit2D(*other);
-                } else {
-                    if (stay) c->OnCollisionStay2D(col);
-                    else if (begin) c->OnCollisionEnter2D(col);
-                    else c->OnCollisionExit2D(col);
-                }
-            }
-        }
-    };
-    for (auto& e : events) {
-        Collider2D* a = e.a.get();
-        Collider2D* b = e.b.get();
-        auto key = std::make_pair(e.a.generation(), e.b.generation());
-        int& count = m.touching[key];
-        if (e.begin) {
-            if (count++ > 0) continue;
-            m.pairs[key] = {e.a, e.b};
-            enteredNow.insert(key);
-        } else {
-            if (count > 0 && --count > 0) continue;
-            m.touching.erase(key);
-            m.pairs.erase(key);
-            enteredNow.erase(key);
-        }
-        deliver(a, b, e.trigger, e.begin, false, &e, true);
-        deliver(b, a, e.trigger, e.begin, false, &e, false);
-    }
-    // Stay for every pair that was already touching before this step.
-    std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> staying;
-    for (auto& [key, pr] : m.pairs)
-        if (!enteredNow.count(key)) staying.push_back(pr);
-    for (auto& [ra, rb] : staying) {
-        Collider2D* a = ra.get();
-        Collider2D* b = rb.get();
-        if (!a || !b) continue;
-        bool trigger = a->isTrigger || b->isTrigger;
-        deliver(a, b, trigger, true, true, nullptr, true);
-        deliver(b, a, trigger, true, true, nullptr, false);
-    }
-    // Pairs whose colliders are gone lose their bookkeeping quietly.
-    for (auto it = m.pairs.begin(); it != m.pairs.end();) {
-        if (!it->second.first || !it->second.second) {
-            m.touching.erase(it->first);
-            it = m.pairs.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m.Settle(nullptr);
+    m.DeliverStays();
 }
 
 // --- Rigidbody2D ---------------------------------------------------------------
@@ -414,13 +474,17 @@ void Rigidbody2D::OnDisable() {
 void Rigidbody2D::OnDestroy() {
     Physics2DSystem* sys = SystemIfAny();
     if (!body_ || !sys) return;
-    for (auto* c : gameObject().GetComponentsInChildren<Collider2D>())
-        if (c->attachedRigidbody() == this) {
+    auto colliders = colliders_;
+    for (auto& cr : colliders)
+        if (Collider2D* c = cr.get()) {
             c->fixtures_.clear();  // the body takes its fixtures with it
             c->body_.reset();
         }
+    colliders_.clear();
     sys->world().DestroyBody(body_);
     body_ = nullptr;
+    for (auto& cr : colliders)
+        if (Collider2D* c = cr.get()) sys->impl().Settle(c);
 }
 
 void Rigidbody2D::Apply() {
@@ -527,13 +591,19 @@ void Collider2D::OnDestroy() { Detach(); }
 
 void Collider2D::Refresh() {
     if (!isActiveAndEnabled()) return;
-    Detach();
+    // The ends this reports settle with the begins of the next step.
+    Detach(false);
     Attach();
 }
 
-void Collider2D::Detach() {
+void Collider2D::Detach(bool sendExits) {
     Physics2DSystem* sys = SystemIfAny();
     if (!sys) return;
+    if (Rigidbody2D* rb = body_.get()) {
+        auto& list = rb->colliders_;
+        list.erase(std::remove_if(list.begin(), list.end(), [this](const Ref<Collider2D>& r) { return r.get() == this || !r; }),
+                   list.end());
+    }
     if (ownStatic_) {
         sys->world().DestroyBody(ownStatic_);
         ownStatic_ = nullptr;
@@ -543,6 +613,9 @@ void Collider2D::Detach() {
     }
     fixtures_.clear();
     body_.reset();
+    // Disabled or destroyed: the others hear Exit now, while this collider
+    // can still be named.
+    if (sendExits) sys->impl().Settle(this);
 }
 
 void Collider2D::Attach() {
@@ -556,6 +629,7 @@ void Collider2D::Attach() {
     if (rb) {
         body = rb->body_;
         body_ = Ref<Rigidbody2D>(rb);
+        rb->colliders_.emplace_back(this);
         bodyPos = rb->transform().position();
         bodyAngle = rb->transform().angle2D();
     } else {

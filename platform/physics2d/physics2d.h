@@ -79,6 +79,7 @@ private:
     float moveRotation_ = 0;
     b2Body* body_ = nullptr;
     unsigned syncedVersion_ = 0;
+    std::vector<Ref<Collider2D>> colliders_;  // attached to this body
 };
 
 class Collider2D : public Component {
@@ -108,7 +109,7 @@ protected:
     friend class Physics2DSystem;
     friend class Rigidbody2D;
     void Attach();
-    void Detach();
+    void Detach(bool sendExits = true);
     Ref<Rigidbody2D> body_;
     b2Body* ownStatic_ = nullptr;  // colliders without a body sit on their own static body
     std::vector<b2Fixture*> fixtures_;

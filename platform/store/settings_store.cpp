@@ -351,6 +351,12 @@ const StoredValue* SettingsStore::Find(const std::string& key) const {
 }
 
 bool SettingsStore::Set(const std::string& key, StoredValue value) {
+    // SQLite turns NaN into NULL, which the table refuses: the value would
+    // live in memory only and be gone after a restart. Refuse it up front.
+    if (auto* f = std::get_if<float>(&value); f && std::isnan(*f)) {
+        impl_->Notice("not saving '" + key + "': NaN is not a value");
+        return false;
+    }
     auto& cache = impl_->cache;
     auto it = cache.find(key);
     bool unchanged = it != cache.end() && SameValue(it->second, value) && !impl_->writeFailed;

@@ -82,6 +82,9 @@ TEST(Runner, BadInputStopsWithStatusTwoAndOneLineBeforeAnythingRuns) {
         {{"sim", "--set", "NoEquals"}, "--set"},
         {{"sim", "--set", "A=i:five"}, "--set"},
         {{"sim", "--scene", "NoSuchScene"}, "NoSuchScene"},
+        {{"sim", "--seed", "99999999999999999999"}, "--seed"},
+        {{"sim", "--seed", "-1"}, "--seed"},
+        {{"sim", "--seconds", "1e300"}, "--seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.back());

@@ -40,12 +40,15 @@ TEST(SettingsStoreCrash, KilledWritersNeverCorruptOrLoseAReturnedWrite) {
             }
         }
         close(fds[1]);
+        int last = 0, n = 0;
+        // Wait for the first write however loaded the machine is, then kill
+        // at a random moment of the stream.
+        if (read(fds[0], &n, sizeof n) == sizeof n) last = n;
         seed = seed * 1103515245u + 12345u;
-        usleep(20000 + (seed >> 8) % 60000);
+        usleep((seed >> 8) % 40000);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        int last = 0, n = 0;
         while (read(fds[0], &n, sizeof n) == sizeof n) last = n;
         close(fds[0]);
         ASSERT_GT(last, 0) << "the child wrote something before it was killed";

@@ -283,5 +283,15 @@ TEST(SettingsStoreCurrent, InMemoryUntilOneIsInstalled) {
     SettingsStore::SetCurrent(std::move(previous));
 }
 
+TEST_F(SettingsStoreTest, NaNIsRefusedRatherThanKeptOnlyInMemory) {
+    std::ostringstream notices;
+    auto store = Open(notices);
+    ASSERT_TRUE(store->Set("Ratio", 1.5f));
+    EXPECT_FALSE(store->Set("Ratio", std::nanf("")));
+    EXPECT_EQ(std::get<float>(*store->Find("Ratio")), 1.5f) << "memory and file agree";
+    store.reset();
+    EXPECT_EQ(std::get<float>(*Open()->Find("Ratio")), 1.5f);
+}
+
 }  // namespace
 }  // namespace jv
