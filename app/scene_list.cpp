@@ -4,6 +4,7 @@
 // scene headers: begin
 #include "shell/shell_scenes.h"
 #include "tournament/tournament_scenes.h"
+#include "games/sumo/sumo_scene.h"
 // scene headers: end
 
 namespace jv {
@@ -23,6 +24,7 @@ void RegisterGameScenes(World& world) {
         // tournament scenes
         {"TournamentScene", BuildTournamentScene},
         // sumo scenes
+        {"Sumo", BuildSumoScene},
         // race scenes
         // bumper scenes
         // run scenes

@@ -35,6 +35,10 @@ class Widget : public Component {
 public:
     UIRect rect;
     Color color{1, 1, 1, 1};
+    // Which point of the window a top-level widget's rect.x/y are measured
+    // from when the window is not 16:9: -1..1 per axis, (0, 0) the centre,
+    // (-1, -1) the bottom-left corner. Children follow their parent.
+    Vector2 anchor{};
     bool TracesActive() const override { return true; }
     // Screen rectangle in reference pixels (y down from the top-left).
     UIRect ScreenRect() const;

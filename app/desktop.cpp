@@ -1,0 +1,262 @@
+#include "app/desktop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "app/replay.h"
+#include "platform/audio/openal_audio.h"
+#include "platform/host/desktop_host.h"
+#include "platform/input/sdl_devices.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+
+namespace jv {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// After a stall (a dragged window, a debugger) the game does not race to
+// catch up: at most this much real time is turned into frames at once.
+constexpr double kMaxCatchUp = 0.25;
+
+// The sound backend is installed for the session and taken away before it
+// is destroyed, so no AudioSource outlives it.
+struct AudioScope {
+    std::unique_ptr<AudioBackend> backend;
+    explicit AudioScope(std::unique_ptr<AudioBackend> b) : backend(std::move(b)) { Audio::SetBackend(backend.get()); }
+    ~AudioScope() { Audio::SetBackend(nullptr); }
+};
+
+struct SdlScope {
+    bool ok = false;
+    explicit SdlScope(Uint32 flags) { ok = SDL_Init(flags) == 0; }
+    ~SdlScope() {
+        if (ok) SDL_Quit();
+    }
+};
+
+void UseHostSettings(DesktopHost& host, const RunOptions& run) {
+    host.videoFlag = run.hostVideo;
+    host.uiType = run.hostUiType;
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& options) {
+    WindowOptions o = options;
+    if (!o.replayPath.empty()) {
+        if (!o.run.scriptPath.empty()) {
+            std::cerr << "jollyvale: give --replay or --script, not both\n";
+            return 2;
+        }
+        o.run.scriptPath = o.replayPath;
+    }
+    // The window runs until it is closed unless a length was asked for.
+    if (!o.run.secondsGiven) o.run.seconds = 1e9;
+    o.run.memoryStore = false;
+    o.width = std::clamp(o.width, 320, 8192);
+    o.height = std::clamp(o.height, 180, 8192);
+
+    DesktopHost host;  // outlives the session, whose objects may call it while going away
+    UseHostSettings(host, o.run);
+    // A script brings its own video answers; the overlay must not add more.
+    host.answerVideos = o.run.scriptPath.empty();
+
+    Session session;
+    std::string error;
+    if (!session.Prepare(o.run, error)) {
+        std::cerr << "jollyvale: " << error << '\n';
+        return 2;
+    }
+    InputRecorder recorder;
+    if (!o.recordPath.empty() && !recorder.Open(o.recordPath, session.seed(), error)) {
+        std::cerr << "jollyvale: " << error << '\n';
+        return 2;
+    }
+
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SdlScope sdl(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    if (!sdl.ok) {
+        std::cerr << "jollyvale: no display (" << SDL_GetError() << "); use 'jollyvale sim' or 'jollyvale shot'\n";
+        return 2;
+    }
+    {
+        // SDL falls back to an invisible driver when there is no display;
+        // a window nobody sees is only wanted when asked for by name.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+            std::cerr << "jollyvale: no display; use 'jollyvale sim' or 'jollyvale shot'\n";
+            return 2;
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window =
+        SDL_CreateWindow("Jollyvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window) {
+        std::cerr << "jollyvale: cannot open the window: " << SDL_GetError() << '\n';
+        return 2;
+    }
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        std::cerr << "jollyvale: cannot draw in the window: " << SDL_GetError() << '\n';
+        SDL_DestroyWindow(window);
+        return 2;
+    }
+
+    int exitCode = 0;
+    {
+        AudioScope audio(CreateOpenALAudio());
+        Host::SetActivity(&host);
+        auto renderer = std::make_unique<Renderer>(sdlRenderer);
+        {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+            CameraManager::SetScreenSize(w, h);
+        }
+        if (!session.Start(error)) {
+            std::cerr << "jollyvale: " << error << '\n';
+            exitCode = 2;
+        } else {
+            World& world = session.world();
+            SdlDevices devices(world);
+            bool inFrame = false;
+            if (recorder.isOpen()) {
+                devices.onEvent = [&](const InputEvent& e) { recorder.RecordInput(world, e); };
+                host.onLateAnswer = [&](const std::string& m, const std::string& t) {
+                    if (inFrame) recorder.RecordHostDuringFrame(world, m, t);
+                    else recorder.RecordHost(world, m, t);
+                };
+            }
+            devices.onBack = [&]() {
+                if (host.Dismiss()) return true;
+                // Nothing to go back to: the phone's back key would reach the
+                // host activity, which asks the game to exit (honoured only
+                // on the front menu).
+                if (!SdlDevices::HasBackTarget(world)) {
+                    Host::Post("GameExit");
+                    if (recorder.isOpen()) recorder.RecordHost(world, "GameExit", "");
+                }
+                return false;
+            };
+
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            Uint64 last = SDL_GetPerformanceCounter();
+            double owed = 0;
+            bool running = true;
+            while (running && !session.finished()) {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(window, &ww, &wh);
+                devices.blockPointers = host.BlocksInput();
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                    if (e.type == SDL_QUIT) running = false;
+                    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                        (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                         (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                        bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                        continue;
+                    }
+                    devices.HandleEvent(e, ww, wh);
+                }
+                Uint64 now = SDL_GetPerformanceCounter();
+                owed = std::min(kMaxCatchUp, owed + static_cast<double>(now - last) / freq);
+                last = now;
+                // Every frame is 1/60 s of game time, however fast the screen is.
+                while (owed >= kFrameSeconds && !session.finished()) {
+                    devices.Frame();
+                    inFrame = true;
+                    session.Frame();
+                    inFrame = false;
+                    owed -= kFrameSeconds;
+                }
+                renderer->Draw(world);
+                renderer->DrawOverlays(host.overlays());
+                SDL_RenderPresent(sdlRenderer);
+                // Without vsync, sleep until the next frame is due.
+                double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+                double idle = kFrameSeconds - owed - spent;
+                if (idle > 0.002) SDL_Delay(static_cast<Uint32>(idle * 1000.0) - 1);
+            }
+        }
+        renderer.reset();  // its textures belong to the SDL renderer
+    }
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    return exitCode;
+}
+
+int RunShot(const ShotOptions& options) {
+    ShotOptions o = options;
+    if (o.out.empty()) {
+        std::cerr << "jollyvale shot: --out is required\n";
+        return 2;
+    }
+    if (!std::isfinite(o.at) || o.at < 0) {
+        std::cerr << "jollyvale shot: --at must be a non-negative number\n";
+        return 2;
+    }
+    // Without a length, the run lasts until the moment of the picture.
+    if (!o.run.secondsGiven) o.run.seconds = o.at;
+    // Off-screen, whatever the machine has: no window is ever opened.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    DesktopHost host;
+    UseHostSettings(host, o.run);
+    host.answerVideos = false;  // the same game as 'sim': only a script answers videos
+
+    Session session;
+    std::string error;
+    if (!session.Prepare(o.run, error)) {
+        std::cerr << "jollyvale shot: " << error << '\n';
+        return 2;
+    }
+    Host::SetActivity(&host);
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        std::cerr << "jollyvale shot: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
+    if (!sdlRenderer) {
+        std::cerr << "jollyvale shot: " << SDL_GetError() << '\n';
+        SDL_FreeSurface(surface);
+        return 1;
+    }
+    int exitCode = 0;
+    {
+        Renderer renderer(sdlRenderer);
+        CameraManager::SetScreenSize(o.width, o.height);
+        if (!session.Start(error)) {
+            std::cerr << "jollyvale shot: " << error << '\n';
+            exitCode = 2;
+        } else {
+            const auto target = static_cast<std::int64_t>(std::llround(o.at * 60.0));
+            while (session.world().frameCount() < target && !session.finished()) session.Frame();
+            renderer.Draw(session.world());
+            renderer.DrawOverlays(host.overlays());
+            SDL_RenderPresent(sdlRenderer);
+            if (IMG_SavePNG(surface, o.out.c_str()) != 0) {
+                std::cerr << "jollyvale shot: cannot write " << o.out << ": " << IMG_GetError() << '\n';
+                exitCode = 1;
+            }
+        }
+    }
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_FreeSurface(surface);
+    return exitCode;
+}
+
+}  // namespace jv

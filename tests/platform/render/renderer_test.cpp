@@ -1,0 +1,234 @@
+#include "platform/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <sys/wait.h>
+
+#include <SDL_image.h>
+
+#include "platform/physics2d/physics2d.h"
+#include "platform/render/shape_renderer.h"
+#include "platform/render/text_cache.h"
+#include "platform/render/mesh_renderer.h"
+#include "tests/platform/render/render_test_support.h"
+
+namespace jv {
+namespace {
+
+using test::AddMainCamera;
+using test::OffscreenTarget;
+
+constexpr Uint32 kBackground = 0x102030;
+
+Vector2 PixelOf(const Renderer& r, Vector3 world) {
+    Vector3 s;
+    r.view().WorldToScreen(world, s);
+    return {s.x, s.y};
+}
+
+TEST(CameraWidth, VisibleWorldWidthIsHorizontalResolutionOverHundredOnEveryShape) {
+    struct Case {
+        int w, h;
+        float horizontalResolution;
+    };
+    test::ScreenSizeGuard guard;
+    const Case cases[] = {
+        {1280, 720, 1920}, {1024, 768, 1920}, {2340, 1080, 1920}, {720, 1280, 1920}, {800, 600, 1280},
+    };
+    for (const Case& c : cases) {
+        World world;
+        {
+            World::BuildBatch batch(world);
+            AddMainCamera(world, Color::Hex(kBackground), c.horizontalResolution);
+        }
+        OffscreenTarget target(c.w, c.h);
+        Renderer renderer(target.renderer, "");
+        // The very first frame is framed for the screen it is drawn on.
+        renderer.Draw(world);
+        float expected = c.horizontalResolution / 100.0f;
+        EXPECT_NEAR(renderer.view().VisibleWorldWidth(), expected, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(PixelOf(renderer, {expected / 2, 0, 0}).x, static_cast<float>(c.w), 0.01f) << c.w << "x" << c.h;
+        EXPECT_NEAR(PixelOf(renderer, {-expected / 2, 0, 0}).x, 0.0f, 0.01f) << c.w << "x" << c.h;
+        // And after frames, through the CameraManager's own update.
+        world.Frames(2);
+        renderer.Draw(world);
+        EXPECT_NEAR(renderer.view().VisibleWorldWidth(), expected, 1e-3f) << c.w << "x" << c.h;
+    }
+}
+
+// A tiny 2D scene: shapes from colliders and from renderers.
+struct SceneDrawTest : ::testing::Test {
+    test::ScreenSizeGuard guard;
+    World world;
+    OffscreenTarget target{1280, 720};
+    Renderer renderer{target.renderer, ""};
+
+    GameObject* Object(const std::string& name, Vector2 at) {
+        GameObject* o = world.CreateObject(name);
+        o->transform().SetPosition({at.x, at.y, 0});
+        return o;
+    }
+    Uint32 At(Vector2 world2) {
+        Vector2 p = PixelOf(renderer, {world2.x, world2.y, 0});
+        return target.Rgb(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+};
+
+TEST_F(SceneDrawTest, CollidersAndRenderersAreDrawnAndOrdered) {
+    {
+        World::BuildBatch batch(world);
+        AddMainCamera(world, Color::Hex(kBackground));
+        // A static wall from its collider alone.
+        Object("Wall", {4, 0})->AddComponent<BoxCollider2D>()->size = {2, 2};
+        // A renderer replaces the collider's look.
+        GameObject* ball = Object("Ball", {-4, 0});
+        ball->AddComponent<CircleCollider2D>()->radius = 1;
+        auto* look = ball->AddComponent<ShapeRenderer>();
+        look->shape = ShapeRenderer::Shape::Circle;
+        look->radius = 1;
+        look->color = Color::Hex(0xFF0000);
+        // A disabled renderer hides its object.
+        GameObject* hidden = Object("Hidden", {0, 3});
+        hidden->AddComponent<BoxCollider2D>()->size = {2, 2};
+        hidden->AddComponent<ShapeRenderer>()->SetEnabled(false);
+        // The higher sorting order is on top whatever the creation order.
+        GameObject* top = Object("Top", {0, -3});
+        auto* blue = top->AddComponent<ShapeRenderer>();
+        blue->size = {2, 2};
+        blue->color = Color::Hex(0x0000FF);
+        blue->sortingOrder = 5;
+        GameObject* under = Object("Under", {0, -3});
+        auto* green = under->AddComponent<ShapeRenderer>();
+        green->size = {3, 3};
+        green->color = Color::Hex(0x00FF00);
+        // An inactive object is not drawn.
+        GameObject* off = Object("Off", {-4, 3});
+        off->AddComponent<ShapeRenderer>()->color = Color::Hex(0xFFFFFF);
+        off->SetActive(false);
+    }
+    renderer.Draw(world);
+    EXPECT_EQ(At({4, 0}), 0x8D9BB0u) << "a static collider in the wall colour";
+    EXPECT_EQ(At({-4, 0}), 0xFF0000u);
+    EXPECT_EQ(At({0, 3}), kBackground);
+    EXPECT_EQ(At({0, -3}), 0x0000FFu);
+    EXPECT_EQ(At({1.3f, -3}), 0x00FF00u) << "the larger shape underneath shows around the top one";
+    EXPECT_EQ(At({-4, 3}), kBackground);
+}
+
+TEST_F(SceneDrawTest, SeatPieceWearsItsColourAndMarker) {
+    {
+        World::BuildBatch batch(world);
+        AddMainCamera(world, Color::Hex(kBackground));
+        GameObject* piece = Object("PlayerGreen", {0, 0});
+        piece->tag = "Player";
+        piece->AddComponent<Rigidbody2D>();
+        piece->AddComponent<CircleCollider2D>()->radius = 1.5f;
+    }
+    renderer.Draw(world);
+    EXPECT_EQ(SeatOfPiece(*world.Find("PlayerGreen")), 2);
+    // Green fills the piece; the marker puts white inside it.
+    int green = 0, white = 0;
+    Vector2 c = PixelOf(renderer, {0, 0, 0});
+    for (int y = static_cast<int>(c.y) - 60; y < c.y + 60; ++y)
+        for (int x = static_cast<int>(c.x) - 60; x < c.x + 60; ++x) {
+            Uint32 p = target.Rgb(x, y);
+            green += p == 0x43A047;
+            white += ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0 && (p & 0xFF) > 0xE0;
+        }
+    EXPECT_GT(green, 3000);
+    EXPECT_GT(white, 200);
+}
+
+TEST(MeshDraw, PerspectiveBoxIsShadedAndNearFacesHideFarOnes) {
+    test::ScreenSizeGuard guard;
+    World world;
+    {
+        World::BuildBatch batch(world);
+        Camera* cam = AddMainCamera(world, Color::Hex(kBackground));
+        cam->orthographic = false;
+        cam->gameObject().transform().SetPosition({0, 3, -8});
+        cam->gameObject().transform().SetRotation(Quaternion::LookRotation(Vector3{0, -3, 8}.normalized()));
+        GameObject* box = world.CreateObject("Box");
+        box->AddComponent<MeshRenderer>()->color = Color::Hex(0xFF8000);
+        GameObject* ball = world.CreateObject("Ball");
+        ball->transform().SetPosition({0, 0, 6});  // behind the box
+        auto* m = ball->AddComponent<MeshRenderer>();
+        m->mesh = MeshRenderer::Mesh::Sphere;
+        m->color = Color::Hex(0x00FFFF);
+    }
+    OffscreenTarget target(640, 360);
+    Renderer renderer(target.renderer, "");
+    renderer.Draw(world);
+    Vector2 centre = PixelOf(renderer, {0, 0, -0.5f});
+    Uint32 front = target.Rgb(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_NE(front, kBackground);
+    EXPECT_GT((front >> 16) & 0xFF, (front & 0xFF)) << "the box, not the sphere behind it";
+    // The top and the front of the box face the light differently.
+    Vector2 topPx = PixelOf(renderer, {0, 0.5f, 0});
+    Uint32 top = target.Rgb(static_cast<int>(topPx.x), static_cast<int>(topPx.y) + 2);
+    EXPECT_NE(top, front);
+    EXPECT_GT(renderer.stats().faces, 3);
+}
+
+TEST(TextCacheTest, SecondDrawOfAStringIsAHitAndUnusedStringsAreDropped) {
+    if (FindFontFile().empty()) GTEST_SKIP() << "no font on this machine";
+    OffscreenTarget target(320, 180);
+    TextCache cache(target.renderer);
+    TextCache::Entry first = cache.Get("你好，世界", 32);
+    ASSERT_NE(first.texture, nullptr);
+    EXPECT_GT(first.w, first.h);
+    TextCache::Entry again = cache.Get("你好，世界", 32);
+    EXPECT_EQ(again.texture, first.texture);
+    EXPECT_EQ(cache.misses(), 1);
+    EXPECT_EQ(cache.hits(), 1);
+    // Another size is another texture.
+    EXPECT_NE(cache.Get("你好，世界", 48).texture, first.texture);
+    EXPECT_EQ(cache.size(), 2u);
+    // Kept while used, dropped once unused for a while.
+    for (int i = 0; i < 100 + TextCache::kKeepFrames; ++i) {
+        cache.BeginFrame();
+        if (i < 100) cache.Get("你好，世界", 32);
+    }
+    EXPECT_EQ(cache.size(), 1u) << "the size-48 string went unused longest";
+    for (int i = 0; i < 61; ++i) cache.BeginFrame();
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST(ShotCommand, WritesAPngOfTheAskedSizeWithAPicture) {
+    std::string out = ::testing::TempDir() + "jv_shot_test.png";
+    std::remove(out.c_str());
+    std::string cmd = std::string(JV_BINARY) + " shot --size 640x360 --at 0.5 --out " + out + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    SDL_Surface* png = IMG_Load(out.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_EQ(rgb->w, 640);
+    EXPECT_EQ(rgb->h, 360);
+    // The corner is the background; something else is drawn somewhere.
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(rgb->pixels) + y * rgb->pitch)[x] & 0xFFFFFF;
+    };
+    Uint32 corner = at(0, 0);
+    int other = 0;
+    for (int y = 0; y < rgb->h; ++y)
+        for (int x = 0; x < rgb->w; ++x) other += at(x, y) != corner;
+    EXPECT_GT(other, 640 * 360 / 200);
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(png);
+    std::remove(out.c_str());
+}
+
+TEST(ShotCommand, RejectsABadSizeBeforeRunning) {
+    std::string cmd = std::string(JV_BINARY) + " shot --size 640 --out /nonexistent/x.png >/dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace jv
