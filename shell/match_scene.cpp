@@ -2,10 +2,34 @@
 
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
+#include "platform/engine/game_object.h"
 #include "shell/ads_control.h"
 #include "shell/options_intro.h"
 
 namespace jv {
+
+namespace {
+// The countdown counts 3, 2, 1 in the 0.7 s before the start, says go, and
+// clears itself so it does not sit over the match.
+class CountdownAnimation : public Component {
+public:
+    void OnEnable() override {
+        elapsed_ = 0;
+        Show();
+    }
+    void Update() override {
+        elapsed_ += Time::deltaTime();
+        Show();
+    }
+
+private:
+    void Show() {
+        const char* text = elapsed_ < 0.23f ? "3" : elapsed_ < 0.47f ? "2" : elapsed_ < 0.7f ? "1" : elapsed_ < 1.5f ? "开始！" : "";
+        if (auto* t = GetComponent<Text>(); t && t->text() != text) t->SetText(text);
+    }
+    float elapsed_ = 0;
+};
+}  // namespace
 
 const char* SeatNameChinese(int seat) {
     static const char* kNames[] = {"红方", "蓝方", "绿方", "黄方"};
@@ -81,6 +105,7 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
 
     Text* countdown = AddLabel(canvas, "TimerAnimation", "3  2  1  开始！", {0, 0, 1200, 260}, 150,
                                Color::Hex(0xFFF176));
+    countdown->gameObject().AddComponent<CountdownAnimation>();
     countdown->gameObject().SetActive(false);
     c.TimerAnimation = &countdown->gameObject();
 

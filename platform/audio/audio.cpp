@@ -1,5 +1,7 @@
 #include "platform/audio/audio.h"
 
+#include "platform/audio/synth.h"
+
 #include <algorithm>
 
 namespace jv {
@@ -72,5 +74,7 @@ bool AudioSource::isPlaying() const {
     if (looping_) return true;
     return playingUntil_ >= 0 && World::Current().time() < playingUntil_;
 }
+
+float AudioBackend::ClipLength(const AudioClip& clip) const { return SynthClipLength(clip.name); }
 
 }  // namespace jv

@@ -26,7 +26,8 @@ public:
     virtual void SetPitch(int voice, float pitch) {}
     virtual void SetVolume(int voice, float volume) {}
     virtual void SetListenerVolume(float volume) {}
-    virtual float ClipLength(const AudioClip& clip) const { return 0.5f; }
+    // The synthesised length, so isPlaying agrees between the runner and the window.
+    virtual float ClipLength(const AudioClip& clip) const;
 
 private:
     int next_ = 1;
