@@ -5,6 +5,9 @@
 #include "shell/shell_scenes.h"
 #include "tournament/tournament_scenes.h"
 #include "games/sumo/sumo_scene.h"
+#include "games/bumper/bumper_scene.h"
+#include "games/tanks/tank_scene.h"
+#include "games/run/run_scene.h"
 // scene headers: end
 
 namespace jv {
@@ -27,8 +30,23 @@ void RegisterGameScenes(World& world) {
         {"Sumo", BuildSumoScene},
         // race scenes
         // bumper scenes
+        {"Bumpercar", BuildBumpercarScene},
         // run scenes
+        {"SampleScene", BuildSampleScene},
+        {"RunMap2", BuildRunMap2},
+        {"RunMap3", BuildRunMap3},
+        {"RunMap4", BuildRunMap4},
         // tank scenes
+        {"TankMap1", BuildTankMap1},
+        {"TankMap2", BuildTankMap2},
+        {"TankMap3", BuildTankMap3},
+        {"TankMap4", BuildTankMap4},
+        {"TankMap5", BuildTankMap5},
+        {"TankMap6", BuildTankMap6},
+        {"TankMap7", BuildTankMap7},
+        {"TankMap8", BuildTankMap8},
+        {"TankDeathmatch1", BuildTankDeathmatch1},
+        {"TankDeathmatch2", BuildTankDeathmatch2},
         // other games
         // battleground scenes
         {nullptr, nullptr},

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace jv {
+
+// "Bumpercar": the four-sided arena.
+void BuildBumpercarScene();
+
+}  // namespace jv

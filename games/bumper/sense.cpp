@@ -1,0 +1,56 @@
+#include "games/bumper/sense.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+
+namespace jv {
+
+std::vector<Component*> CircleSearch2D::Overlap(Vector3 centre, float radius, int layerMask) const {
+    std::vector<Collider2D*> found = Physics2D::OverlapCircleAll(centre.xy(), radius, layerMask);
+    return {found.begin(), found.end()};
+}
+
+std::shared_ptr<const SenseSearch> CircleSearch2D::Shared() {
+    static const std::shared_ptr<const SenseSearch> search = std::make_shared<CircleSearch2D>();
+    return search;
+}
+
+DistanceComparer::DistanceComparer(const GameObject& reference) : reference_(&reference.transform()) {}
+DistanceComparer::DistanceComparer(const Transform& reference) : reference_(&reference) {}
+
+int DistanceComparer::Compare(const Component* x, const Component* y) const {
+    Vector3 from = reference_->position();
+    float dx = (x->transform().position() - from).sqrMagnitude();
+    float dy = (y->transform().position() - from).sqrMagnitude();
+    return dx < dy ? -1 : (dx > dy ? 1 : 0);
+}
+
+std::vector<Component*> NearestFirst(const SenseSearch& search, const Transform& self, float radius, int layerMask) {
+    std::vector<Component*> found = search.Overlap(self.position(), radius, layerMask);
+    // A fresh comparer each search: the reference is wherever the sensor is now.
+    std::sort(found.begin(), found.end(), DistanceComparer(self));
+    return found;
+}
+
+void NearestSensor::Update() { Search(); }
+
+void NearestSensor::Search() {
+    const SenseSearch& s = search ? *search : *CircleSearch2D::Shared();
+    std::vector<Component*> found = NearestFirst(s, transform(), checkRadius, CheckLayers);
+    Searched(found);
+    if (!found.empty()) Found(found);
+}
+
+void Sense::Found(const std::vector<Component*>& nearestFirst) {
+    Puck = nearestFirst.front()->gameObject().GetComponent<Rigidbody2D>();
+}
+
+void ObjectSense::Found(const std::vector<Component*>& nearestFirst) { Puck = &nearestFirst.front()->gameObject(); }
+
+void ObjectSense::Searched(const std::vector<Component*>& nearestFirst) {
+    Colliders.assign(nearestFirst.begin(), nearestFirst.end());
+}
+
+}  // namespace jv

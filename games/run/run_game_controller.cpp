@@ -1,0 +1,237 @@
+#include "games/run/run_game_controller.h"
+
+#include <algorithm>
+
+#include "games/run/player_script.h"
+#include "platform/store/player_prefs.h"
+#include "shell/ads_control.h"
+#include "shell/seats.h"
+#include "shell/stored_keys.h"
+
+namespace jv {
+
+namespace {
+PlayerScript* RunnerOf(GameObject& o) { return o.GetComponent<PlayerScript>(); }
+// A runner that went out this frame is still there until the frame ends;
+// for the result it is already gone.
+bool Alive(const Ref<GameObject>& r) { return r && !r->IsDestroying(); }
+}  // namespace
+
+RunGameController::RunGameController() {
+    mapPicker = 2;  // the menu reopens the run map picker
+    Operation("StartGame", &RunGameController::StartGame);
+    Operation("MoveCamera", &RunGameController::MoveCamera);
+    Operation("FinishGame", &RunGameController::FinishGame);
+    Operation("AddNameWinner", &RunGameController::AddNameWinner);
+    Operation("AddNameLuser", &RunGameController::AddNameLuser);
+    Operation("IGameOver", &RunGameController::IGameOver);
+    Operation("GameOver", &RunGameController::IGameOver);
+    Operation("GetFinish", &RunGameController::GetFinish);
+    Operation("TournamentCount", &RunGameController::TournamentCount);
+}
+
+void RunGameController::Awake() {
+    MatchController::Awake();
+    AnimList = Anim;
+}
+
+bool RunGameController::cups() const { return IsCups(); }
+
+bool& RunGameController::WinMark(int seat) {
+    switch (seat) {
+        case 0: return IsRedWin;
+        case 1: return IsBlueWin;
+        case 2: return IsGreenWin;
+        default: return IsYellowWin;
+    }
+}
+
+void RunGameController::MakeBot(GameObject& runner) {
+    if (PlayerScript* p = RunnerOf(runner)) p->IsAIPlayer = true;
+}
+
+void RunGameController::SetMoving(GameObject& runner, bool on) {
+    if (PlayerScript* p = RunnerOf(runner)) p->IsSMove = on;
+}
+
+void RunGameController::OnSeatsOccupied() {
+    transform().SetPosition(StartPos);
+    Invoke("MoveCamera", 1.7f);
+    for (auto& a : AnimList)
+        if (a) a->Play("StayAnim");
+    TournamentPlayerNumers = static_cast<int>(ActivePlayers.size());
+}
+
+void RunGameController::StartGame() {
+    if (StartLaval) StartLaval->SetActive(false);
+    for (auto& a : Anim)
+        if (a) a->Play("RunAnimation");
+    for (auto& p : Player)
+        if (p) SetMoving(*p, true);
+}
+
+void RunGameController::MoveCamera() {
+    IsStart = true;
+    cameraMoving_ = true;
+    SetLayerSpeeds(3.5f, 3.0f);
+}
+
+void RunGameController::SetLayerSpeeds(float far, float near) {
+    if (FP[0]) FP[0]->Speed = far;
+    if (FP[1]) FP[1]->Speed = near;
+}
+
+void RunGameController::Update() {
+    if (IsStart) {
+        Players.erase(std::remove_if(Players.begin(), Players.end(), [](const Ref<GameObject>& p) { return !p; }),
+                      Players.end());
+        ListNumber = static_cast<int>(Players.size());
+        if (transform().position().x < EndPos.x) {
+            transform().Translate({Movespeed * Time::deltaTime(), 0, 0});
+        } else {
+            transform().SetPosition(EndPos);
+            SetLayerSpeeds(-0.5f, 0);
+        }
+        if (ListNumber <= 1 && !IsGameOver) {
+            SetLayerSpeeds(-0.5f, 0);
+            IsStart = false;
+            ++TournamentPlayerCount;  // the last runner standing is accounted for
+            IsGameOver = true;
+            IGameOver();
+        }
+    }
+    if (!names.empty() && !IsGameOver) {
+        IsGameOver = true;
+        GetFinish();
+    }
+    StuckCheck();
+}
+
+void RunGameController::FixedUpdate() { TournamentCount(); }
+
+void RunGameController::FinishGame() {
+    IsStart = false;
+    names.push_back(FinishName);
+}
+
+void RunGameController::AddNameWinner(const std::string& name) {
+    NamesWinner.push_back(name);
+    ++TournamentPlayerCount;
+}
+
+void RunGameController::AddNameLuser(const std::string& name) {
+    NamesLuser.push_back(name);
+    ++TournamentPlayerCount;
+}
+
+void RunGameController::PruneAnimList() {
+    AnimList.erase(std::remove_if(AnimList.begin(), AnimList.end(), [](const Ref<Animation>& a) { return !a; }),
+                   AnimList.end());
+}
+
+void RunGameController::StayAll() {
+    for (auto& a : AnimList)
+        if (a) a->Play("StayAnim");
+    for (auto& p : Players)
+        if (p) SetMoving(*p, false);
+}
+
+void RunGameController::IGameOver() {
+    if (cups()) return;  // cups mode waits for every runner; TournamentCount ends it
+    if (GameOverPanel) GameOverPanel->SetActive(true);
+    if (BGMusic) BGMusic->SetActive(false);
+    Invoke("GetButtons", 2.0f);
+    if (ListNumber == 0 && GameOverTie) GameOverTie->SetActive(true);
+    if (ListNumber == 1 && !Players.empty() && Players[0]) {
+        GameObject& survivor = *Players[0];
+        int seat = SeatOfName(survivor.name);
+        if (seat >= 0 && WinObject[seat]) WinObject[seat]->SetActive(true);
+        PruneAnimList();
+        if (!AnimList.empty()) AnimList[0]->Play("StayAnim");
+        SetMoving(survivor, false);
+    }
+    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
+}
+
+void RunGameController::GetFinish() {
+    if (cups()) return;
+    if (GameOverPanel) GameOverPanel->SetActive(true);
+    if (BGMusic) BGMusic->SetActive(false);
+    Invoke("GetButtons", 2.0f);
+    Players.erase(std::remove_if(Players.begin(), Players.end(), [](const Ref<GameObject>& p) { return !p; }),
+                  Players.end());
+    PruneAnimList();
+    if (names.size() == 1) {
+        int seat = SeatOfName(FinishName);
+        if (seat >= 0 && WinObject[seat]) WinObject[seat]->SetActive(true);
+    } else if (GameOverTie) {
+        // Across the line in the same frame: nobody is first.
+        GameOverTie->SetActive(true);
+    }
+    StayAll();
+    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
+}
+
+void RunGameController::TournamentCount() {
+    // Reaching the count, not only hitting it exactly: the survivor's +1
+    // can land in a frame after the last runners went out together.
+    if (!cups() || cupsEnded_ || TournamentPlayerCount < TournamentPlayerNumers) return;
+    cupsEnded_ = true;
+
+    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
+    if (GameOverPanel) GameOverPanel->SetActive(true);
+    if (BGMusic) BGMusic->SetActive(false);
+    Invoke("GetCount", 3.0f);
+
+    std::string winner;
+    if (!NamesWinner.empty()) winner = NamesWinner[0];
+    else if (!Players.empty() && Alive(Players[0])) winner = Players[0]->name;
+    if (int seat = SeatOfName(winner); seat >= 0) {
+        if (WinObject[seat]) WinObject[seat]->SetActive(true);
+        PlayerPrefs::SetInt(NewCountKey(seat), 3);
+        WinMark(seat) = true;
+    }
+
+    PruneAnimList();
+    if (!Players.empty() && Alive(Players[0])) {
+        if (!AnimList.empty()) AnimList[0]->Play("StayAnim");
+        SetMoving(*Players[0], false);
+    }
+
+    auto write = [this](const std::string& name, int points) {
+        int seat = SeatOfName(name);
+        if (seat < 0 || WinMark(seat)) return;
+        PlayerPrefs::SetInt(NewCountKey(seat), points);
+    };
+    for (size_t k = 0; k < NamesLuser.size(); ++k) write(NamesLuser[k], static_cast<int>(k));
+    for (size_t k = 0; k < NamesWinner.size(); ++k) write(NamesWinner[k], 3 - static_cast<int>(k));
+}
+
+bool RunGameController::Decided() const {
+    if (cups()) return cupsEnded_ || TournamentPlayerCount >= TournamentPlayerNumers;
+    return IsGameOver;
+}
+
+void RunGameController::StuckCheck() {
+    if (!cameraMoving_ || Decided()) return;
+    bool viewStopped = !IsStart || transform().position().x >= EndPos.x;
+    if (!viewStopped) return;
+    stuckTimer += Time::deltaTime();
+    if (stuckTimer < StuckTimeout) return;
+    // One per frame, rearmost first: while nobody has finished, the list is
+    // pruned between two, and the last-runner rule crowns the one furthest on.
+    PlayerScript* rearmost = nullptr;
+    float rearX = 0;
+    for (auto& r : ActivePlayers) {
+        if (!Alive(r)) continue;
+        PlayerScript* p = RunnerOf(*r);
+        float x = r->transform().position().x;
+        if (p && (!rearmost || x < rearX)) {
+            rearmost = p;
+            rearX = x;
+        }
+    }
+    if (rearmost) rearmost->TimeOut();
+}
+
+}  // namespace jv

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "games/tanks/tank_piece.h"
+
+namespace jv {
+
+// A bot's tank: the same tank, its button pressed by timers (wait, drive,
+// wait) and by three rays that find tanks beside and ahead and keep it off
+// the walls.
+class TankAI : public TankPiece {
+public:
+    TankAI();
+
+    bool IsNiidUI = true;  // show the bullet icons
+    std::string PlayerTag;  // the tag of the tanks it fights
+    std::string MyTag;      // capture the flag: the enemy team's tag
+    float AImoveTime = 0;   // left of the current drive
+    float WaitTime = 0;     // left before the next drive
+    bool IsButtonUp = false;
+    bool CanMove = false;
+    float SensorLenght = 0.5f;     // scales the ray directions; the rays are unbounded
+    Vector3 frontSensorPos{0, 0, 0};  // ray origin: x along the nose, y to the left
+    bool IsStand = false;          // holding position to face a tank seen beside it
+    float StandWaitTimer = 4;
+    int layerMask = LayerMask::kAll;
+
+    static constexpr float kStandSeconds = 4.0f;
+    static constexpr float kWallStop = 1.0f;                       // stop this close to what is ahead
+    static constexpr float kOpenNear = 4.8f, kOpenFar = 8.5f;      // open ground between these: go
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    void PlayerButton();
+
+protected:
+    bool ShowsIcons() const override { return IsNiidUI; }
+    void Decide(float dt) override;
+    bool MayDrive() const override { return AImoveTime > 0; }
+    bool ShotGoesOff() override;
+    void OnRespawn() override;
+
+private:
+    void Look();
+};
+
+}  // namespace jv

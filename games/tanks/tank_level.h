@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+#include "platform/level/level_file.h"
+
+namespace jv {
+
+// A tank arena read from assets/levels/tank<N>.txt or tankdm<N>.txt. The
+// [grid] section draws the arena one character per cell, top row first:
+//
+//   #  wall                       H  hazard block (a bullet breaks it)
+//   T  turret that turns to the nearest tank
+//   > < ^ v  turret that fires one way
+//   o  drop marker: a plane passing over it drops a bonus box just after
+//   1 2 3 4  spawn of seat Red, Blue, Green, Yellow
+//   a b c d  spawn light 0 to 3 (deathmatch arenas only)
+//   .  floor
+//
+// A classic arena also has a [planes] section with exactly two lines
+// "from left|right ROW" or "from top|bottom COLUMN" (counted from 1 at the
+// top-left); every drop marker lies on a plane's path. A deathmatch arena
+// has no planes and no drop markers, and all four lights.
+struct TankLevel {
+    static constexpr float kCell = 0.6f;  // world units per grid cell
+    static constexpr int kMinWidth = 8, kMaxWidth = 32;  // 32 x 0.6 fills the 19.2-unit screen
+    static constexpr int kMinHeight = 6, kMaxHeight = 18;
+
+    struct Block {
+        Vector2 centre;
+        Vector2 size;
+    };
+    struct Turret {
+        Vector2 at;
+        float angle = 0;        // degrees, the way a fixed turret fires
+        bool tracking = false;  // turns to the nearest tank
+    };
+    struct Flight {
+        Vector2 start;
+        float heading = 0;  // degrees
+    };
+
+    int width = 0, height = 0;  // in cells
+    std::vector<std::string> grid;
+    std::vector<Block> walls;  // runs of '#' along a row, one block each
+    std::vector<Vector2> hazards;
+    std::vector<Turret> turrets;
+    std::vector<Vector2> drops;
+    std::array<Vector2, 4> spawns{};
+    std::array<Vector2, 4> lights{};  // deathmatch only
+    std::vector<Flight> planes;       // classic only: two
+    std::vector<Block> finishes;      // where planes leave: one strip beyond each side
+
+    // The centre of a cell (column c, row r, both from 0 at the top-left).
+    Vector2 CellCentre(int c, int r) const;
+    Vector2 Size() const { return {width * kCell, height * kCell}; }
+
+    // Reads an arena; on failure returns nothing and sets error to
+    // "file:line: reason".
+    static std::optional<TankLevel> Parse(const LevelFile& file, bool deathmatch, std::string& error);
+    static std::optional<TankLevel> Parse(const std::string& name, const std::string& text, bool deathmatch,
+                                          std::string& error);
+    static std::optional<TankLevel> Load(const std::string& assetPath, bool deathmatch, std::string& error);
+};
+
+}  // namespace jv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/world.h"
+
+namespace jv {
+
+// A tank's track marks: a line through the last places the tank drove,
+// held in world space while the tank carries it. Once the tank is gone
+// the line is detached and stays on the ground as it was.
+class TrackMarks : public Component {
+public:
+    float spacing = 0.12f;  // world units between recorded points
+    int maxPoints = 90;
+
+    // A tank that comes back elsewhere (deathmatch) starts fresh marks
+    // rather than a line across the arena to its spawn.
+    void OnEnable() override { world_.clear(); }
+    void LateUpdate() override;
+    const std::vector<Vector2>& points() const { return world_; }
+
+private:
+    std::vector<Vector2> world_;
+};
+
+}  // namespace jv

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+#include "platform/engine/world.h"
+#include "platform/physics2d/physics2d.h"
+
+namespace jv {
+
+// A turret: fires two lasers every ShootTime. A turning turret fires only
+// once its sensor has seen a tank, and swings towards the nearest one.
+class TurrelScript : public Component {
+public:
+    bool IsNeedRotation = false;
+    Template LaserShot;
+    std::array<Ref<GameObject>, 2> LaserTransform;
+    Ref<Rigidbody2D> Puck;  // the target
+    Vector3 targetPosition;
+    float ShootTime = 2;
+    Ref<GameObject> CheckTarget;  // carries the nearest-body sensor
+    float ShhotTimer = 0;
+
+    static constexpr float kTurnRate = 1.3f;  // slerp fraction per second of physics time
+
+    void Update() override;
+    void FixedUpdate() override;
+};
+
+}  // namespace jv
