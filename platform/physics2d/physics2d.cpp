@@ -34,16 +34,18 @@ Collider2D* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
+std::array<std::string, 32> DefaultLayerNames() {
+    std::array<std::string, 32> n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
+
 std::array<std::string, 32>& LayerNames() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
+    static std::array<std::string, 32> names = DefaultLayerNames();
     return names;
 }
 
@@ -346,6 +348,8 @@ void Physics2DSystem::Ignore(const Collider2D* a, const Collider2D* b, bool igno
 }
 
 void Physics2DSystem::BeforeSceneUnload() {
+    // Layer names and the matrix belong to the scene that set them.
+    LayerNames() = DefaultLayerNames();
     ignoreMatrix.fill(0);
     hitTriggers = true;
 }
