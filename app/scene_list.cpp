@@ -8,6 +8,7 @@
 #include "games/bumper/bumper_scene.h"
 #include "games/tanks/tank_scene.h"
 #include "games/run/run_scene.h"
+#include "games/race/race_scene.h"
 // scene headers: end
 
 namespace jv {
@@ -29,6 +30,12 @@ void RegisterGameScenes(World& world) {
         // sumo scenes
         {"Sumo", BuildSumoScene},
         // race scenes
+        {"RaceMap1", BuildRaceMap1},
+        {"RaceMap2", BuildRaceMap2},
+        {"RaceMap3", BuildRaceMap3},
+        {"RaceMap4", BuildRaceMap4},
+        {"RaceMap5", BuildRaceMap5},
+        {"RaceMap6", BuildRaceMap6},
         // bumper scenes
         {"Bumpercar", BuildBumpercarScene},
         // run scenes

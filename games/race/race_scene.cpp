@@ -1,0 +1,291 @@
+#include "games/race/race_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "games/race/ai_car_script.h"
+#include "games/race/race_car.h"
+#include "games/race/race_game_controller.h"
+#include "games/race/race_level.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/animation.h"
+#include "platform/physics2d/physics2d.h"
+#include "platform/render/camera.h"
+#include "platform/render/shape_renderer.h"
+#include "shell/destroy_by_time.h"
+#include "shell/match_scene.h"
+#include "shell/seats.h"
+
+namespace jv {
+
+namespace {
+
+constexpr int kEffectorLayer = 13;  // boost pads; the bots' feelers look through them
+
+// Car body. The drive force is 5 (the cars' `speed`) and stops above
+// 3 units/s. With a mass of 0.4 and a drag of 3 a car reaches 3 units/s in
+// under half a second (flat out the force alone would carry it to
+// 5 / (0.4 * 3) = 4.2) and, holding 3, turns on a radius of about 3 / drag =
+// 1 unit: tight enough that a bot which overshoots a waypoint comes back
+// within the 0.81 that reaches it instead of circling it. A boost pad adds
+// 0.6 * 12 / 0.4 = 18 units/s (a human's full stick 15), which this drag
+// takes back within 6 units of road, so pads sit at the start of long
+// straights.
+constexpr float kCarMass = 0.4f;
+constexpr float kCarDrag = 3.0f;
+constexpr float kCarAngularDrag = 4.0f;  // a knock's spin dies within a second
+constexpr float kCarFriction = 0.3f;
+constexpr float kCarBounciness = 0.2f;  // cars part after a knock instead of sticking together
+// Smaller than the bots' feeler base (0.4 ahead of the centre, 0.2 to each
+// side), so a feeler never starts inside its own car's wheels.
+constexpr float kCarLength = 0.7f, kCarWidth = 0.4f;
+constexpr float kWallFriction = 0.1f;  // cars slide along walls instead of sticking to them
+constexpr float kWallBounciness = 0.1f;
+// Bots aim at waypoints this far apart along the track's path: far enough
+// that a waypoint is reached before the car is alongside it, near enough to
+// follow a tight corner.
+constexpr float kWaypointSpacing = 1.2f;
+
+const Color kGrass = Color::Hex(0x3F7D3A);
+const Color kRoad = Color::Hex(0x4A4F5A);
+const Color kWall = Color::Hex(0xE8E8E8);
+
+// A lap display sits on its seat's stick, on the side towards the middle
+// of the screen, so it shows exactly for the human seats.
+constexpr float kLapsTextAbove[4] = {220, -220, -220, 220};
+
+void Explosion(GameObject& o) {
+    o.name = "Explosion";
+    auto* look = o.AddComponent<ShapeRenderer>();
+    look->shape = ShapeRenderer::Shape::Circle;
+    look->radius = 0.8f;
+    look->color = Color::Hex(0xFF7043, 0.85f);
+    look->outlineColor = Color::Hex(0xFFEB3B);
+    look->outlineWidth = 0.12f;
+    look->sortingOrder = 30;
+    auto* boom = o.AddComponent<AudioSource>();
+    boom->clip = {"race_explosion"};
+    boom->playOnAwake = true;
+    o.AddComponent<DestroyByTime>()->LifeTime = 1.0f;
+}
+
+ShapeRenderer* AddShape(GameObject& o, ShapeRenderer::Shape shape, Color color, int order) {
+    auto* r = o.AddComponent<ShapeRenderer>();
+    r->shape = shape;
+    r->color = color;
+    r->sortingOrder = order;
+    r->outlineWidth = 0;
+    return r;
+}
+
+void BuildRoad(const RaceLevel& level) {
+    GameObject* road = CreateObject("Road");
+    auto* look = AddShape(*road, ShapeRenderer::Shape::Line, kRoad, -30);
+    look->points = level.road;
+    look->loop = true;
+    look->lineWidth = level.roadWidth;
+}
+
+void BuildWalls(const RaceLevel& level) {
+    for (size_t i = 0; i < level.walls.size(); ++i) {
+        GameObject* wall = CreateObject("Wall" + std::to_string(i));
+        auto* edge = wall->AddComponent<EdgeCollider2D>();
+        edge->points = level.walls[i];
+        edge->loop = true;
+        edge->friction = kWallFriction;
+        edge->bounciness = kWallBounciness;
+        auto* look = AddShape(*wall, ShapeRenderer::Shape::Line, kWall, -10);
+        look->points = level.walls[i];
+        look->loop = true;
+        look->lineWidth = 0.14f;
+    }
+}
+
+void BuildGates(const RaceLevel& level) {
+    for (const RaceLevel::Gate& g : level.gates) {
+        GameObject* gate = CreateObject(g.tag);
+        gate->tag = g.tag;
+        gate->transform().SetPosition(g.Centre());
+        gate->transform().SetAngle2D(g.Angle());
+        auto* area = gate->AddComponent<BoxCollider2D>();
+        area->size = {g.Length(), RaceLevel::kGateDepth};
+        area->isTrigger = true;
+        // The area reaches into the walls so no car slips past its end; the
+        // paint covers only the road.
+        const Vector2 painted{std::min(g.Length(), level.roadWidth), RaceLevel::kGateDepth};
+        if (g.tag != "Finish") {
+            // Checkpoints show as a faint band, enough to learn the track by.
+            AddShape(*gate, ShapeRenderer::Shape::Rectangle, Color(1, 1, 1, 0.08f), -25)->size = painted;
+            continue;
+        }
+        // The finish: a chequered strip, two rows of squares.
+        AddShape(*gate, ShapeRenderer::Shape::Rectangle, Color::Hex(0xFAFAFA), -25)->size = painted;
+        const float cell = RaceLevel::kGateDepth / 2;
+        const int columns = static_cast<int>(painted.x / cell);
+        const float left = -static_cast<float>(columns) * cell / 2;
+        for (int c = 0; c < columns; ++c)
+            for (int r = 0; r < 2; ++r) {
+                if ((c + r) % 2) continue;
+                GameObject* square = CreateObject("FinishSquare", gate);
+                square->transform().SetLocalPosition(
+                    {left + (static_cast<float>(c) + 0.5f) * cell, (static_cast<float>(r) - 0.5f) * cell, 0});
+                AddShape(*square, ShapeRenderer::Shape::Rectangle, Color::Hex(0x212121), -24)->size = {cell, cell};
+            }
+    }
+}
+
+void BuildBoostPads(const RaceLevel& level) {
+    for (size_t i = 0; i < level.pads.size(); ++i) {
+        GameObject* pad = CreateObject("SpeedUp" + std::to_string(i));
+        pad->tag = "SpeedUp";
+        pad->layer = kEffectorLayer;
+        pad->transform().SetPosition(level.pads[i].at);
+        pad->transform().SetAngle2D(level.pads[i].angle);
+        auto* area = pad->AddComponent<BoxCollider2D>();
+        area->size = {RaceLevel::kPadLength, RaceLevel::kPadWidth};
+        area->isTrigger = true;
+        auto* look = AddShape(*pad, ShapeRenderer::Shape::Rectangle, Color::Hex(0xFFB300, 0.8f), -22);
+        look->size = area->size;
+        look->cornerRadius = 0.1f;
+        // Two chevrons pointing the way the pad pushes.
+        for (int c = 0; c < 2; ++c) {
+            GameObject* chevron = CreateObject("Chevron", pad);
+            chevron->transform().SetLocalPosition({-0.25f + 0.4f * static_cast<float>(c), 0, 0});
+            auto* arrow = AddShape(*chevron, ShapeRenderer::Shape::Line, Color::Hex(0xFFF8E1), -21);
+            arrow->points = {{-0.15f, 0.28f}, {0.12f, 0}, {-0.15f, -0.28f}};
+            arrow->lineWidth = 0.1f;
+        }
+    }
+}
+
+GameObject* BuildPath(const RaceLevel& level) {
+    GameObject* path = CreateObject("Path");
+    std::vector<Vector2> points = level.Waypoints(kWaypointSpacing);
+    for (size_t i = 0; i < points.size(); ++i) {
+        GameObject* node = CreateObject("Waypoint" + std::to_string(i), path);
+        node->transform().SetPosition(points[i]);
+    }
+    return path;
+}
+
+// The car's collider, tagged "Wheels", and its look, on a child whose local
+// up is the car's nose. Returns the white copy for the flash.
+GameObject* BuildCarBody(GameObject& car, int seat, float noseAngle) {
+    GameObject* wheels = CreateObject("Wheels", &car);
+    wheels->tag = "Wheels";
+    wheels->transform().SetLocalRotation(Quaternion::Z(noseAngle));
+    auto* box = wheels->AddComponent<BoxCollider2D>();
+    box->size = {kCarWidth, kCarLength};
+    box->friction = kCarFriction;
+    box->bounciness = kCarBounciness;
+    auto* look = AddShape(*wheels, ShapeRenderer::Shape::Rectangle, SeatColor(seat), 10);
+    look->size = box->size;
+    look->cornerRadius = 0.08f;
+    look->art = ShapeRenderer::Art::Piece;
+    look->seat = seat;
+    look->outlineColor = SeatColor(seat).Scaled(0.45f);
+    look->outlineWidth = 0.04f;
+    for (int sx : {-1, 1})
+        for (int sy : {-1, 1}) {
+            GameObject* tyre = CreateObject("Tyre", wheels);
+            tyre->transform().SetLocalPosition({sx * (kCarWidth / 2), sy * (kCarLength / 2 - 0.13f), 0});
+            AddShape(*tyre, ShapeRenderer::Shape::Rectangle, Color::Hex(0x212121), 9)->size = {0.1f, 0.18f};
+        }
+    GameObject* white = CreateObject("WhiteBody", wheels);
+    auto* flash = AddShape(*white, ShapeRenderer::Shape::Rectangle, Color::Hex(0xFFFFFF), 12);
+    flash->size = box->size;
+    flash->cornerRadius = 0.08f;
+    white->SetActive(false);
+    return white;
+}
+
+template <class Car>
+Car* BuildCar(int seat, const RaceLevel::Placed& slot, bool bot) {
+    GameObject* o = CreateObject(kSeatObjectNames[static_cast<size_t>(seat)]);
+    o->tag = "Player";
+    o->transform().SetPosition(slot.at);
+    // A human car's nose is its local +y, a bot's its local +x.
+    o->transform().SetAngle2D(bot ? slot.angle : slot.angle - 90.0f);
+    auto* rb = o->AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);  // seen from above
+    rb->SetMass(kCarMass);
+    rb->SetDrag(kCarDrag);
+    rb->SetAngularDrag(kCarAngularDrag);
+    rb->SetContinuous(true);  // after a boost a car covers its own width in one step
+    GameObject* white = BuildCarBody(*o, seat, bot ? -90.0f : 0.0f);
+    auto* car = o->AddComponent<Car>();
+    car->WhiteBody = white;
+    car->rb = rb;
+    car->Anim = o->AddComponent<Animation>();
+    auto* engine = o->AddComponent<AudioSource>();
+    engine->loop = true;
+    car->Source = engine;
+    car->SkidSource = o->AddComponent<AudioSource>();
+    car->EngineSound = {"race_engine"};
+    car->WheelColSound = {"race_skid_crash1"};
+    car->WheelColSound2 = {"race_skid_crash2"};
+    car->LapsPlus = {"race_lap_point"};
+    car->PowerUpSound = {"race_boost_whoosh"};
+    return car;
+}
+
+}  // namespace
+
+void BuildRaceScene(int map) {
+    World::BuildBatch batch(World::Current());
+    LayerMask::SetLayerName(kEffectorLayer, "Effector");
+    // The feelers look for cars; the track's areas are not in the way.
+    Physics2D::SetQueriesHitTriggers(false);
+
+    GameObject* cam = BuildMainCamera(5.4f);
+    cam->GetComponent<Camera>()->background = kGrass;
+    auto* controller = cam->AddComponent<RaceGameController>();
+    GameObject* canvas = BuildCanvas();
+    BuildMatchUi(*controller, *canvas, "music_race");
+    controller->Explosion = Explosion;
+
+    const std::string file = "levels/race" + std::to_string(map) + ".txt";
+    std::string error;
+    auto level = RaceLevel::Load(file, error);
+    if (!level) {
+        // Our own compiled-in tracks: a test parses every one of them.
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return;
+    }
+    BuildRoad(*level);
+    BuildWalls(*level);
+    BuildGates(*level);
+    BuildBoostPads(*level);
+    GameObject* path = BuildPath(*level);
+
+    // Humans first, then bots, each in seat order: the controller finds the
+    // cars in this order.
+    for (int k = 0; k < 4; ++k) {
+        const std::string colour = SeatColorName(k);
+        auto* car = BuildCar<RaceCar>(k, level->starts[static_cast<size_t>(k)], false);
+        car->RGC = controller;
+        car->HorizontalAxys = "Horizontal" + colour;
+        car->VertivcalAxys = "Vertical" + colour;
+        GameObject* stick = BuildSeatStick(*canvas, k, car->HorizontalAxys, car->VertivcalAxys);
+        car->LapsText = AddLabel(*stick, "LapsText" + colour, "0/3", {0, kLapsTextAbove[k], 220, 90}, 64, SeatColor(k));
+        controller->Player[static_cast<size_t>(k)] = &car->gameObject();
+        controller->PlayerJoystick[static_cast<size_t>(k)] = stick;
+    }
+    for (int k = 1; k < 4; ++k) {
+        auto* bot = BuildCar<AIcarScript>(k, level->starts[static_cast<size_t>(k)], true);
+        bot->Path = path;
+        controller->AIPlayer.push_back(&bot->gameObject());
+    }
+}
+
+void BuildRaceMap1() { BuildRaceScene(1); }
+void BuildRaceMap2() { BuildRaceScene(2); }
+void BuildRaceMap3() { BuildRaceScene(3); }
+void BuildRaceMap4() { BuildRaceScene(4); }
+void BuildRaceMap5() { BuildRaceScene(5); }
+void BuildRaceMap6() { BuildRaceScene(6); }
+
+}  // namespace jv

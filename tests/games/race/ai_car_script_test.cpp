@@ -1,0 +1,103 @@
+#include "games/race/ai_car_script.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/games/race/race_fixture.h"
+
+namespace jv {
+namespace {
+
+class AIcarScriptTest : public test::RaceFixture {};
+
+TEST(AIcarScriptPath, TwoBackWrapsRoundTheClosedPath) {
+    struct Row {
+        int node, count, back;
+    };
+    const Row rows[] = {{5, 30, 3}, {2, 30, 0}, {1, 30, 29}, {0, 30, 28}, {29, 30, 27}};
+    for (const Row& r : rows) EXPECT_EQ(AIcarScript::TwoBack(r.node, r.count), r.back) << r.node;
+}
+
+// Stuck for 2.5 s in all, the bot is put back on the waypoint two before the
+// one it was after; the time it spent stuck adds up over separate spells.
+TEST_F(AIcarScriptTest, StuckBotGoesBackTwoWaypoints) {
+    for (int from : {7, 1, 0}) {
+        SCOPED_TRACE(from);
+        PlayStarted(1, 0);
+        Park();
+        AIcarScript* blue = Bot(1);
+        const int count = static_cast<int>(blue->nodes.size());
+        ASSERT_GT(count, 10);
+        blue->curnode = from;
+        blue->IsRestartTimer = true;
+        Seconds(1.5);
+        blue->IsRestartTimer = false;  // free for a while
+        Seconds(1.0);
+        EXPECT_NEAR(blue->Restarttimer, 1.5f, 0.02f) << "kept while free";
+        EXPECT_EQ(blue->curnode, from);
+        blue->IsRestartTimer = true;
+        int frames = 0;
+        while (!blue->WhiteBody->activeSelf() && frames < 120) {
+            world.Frame();
+            ++frames;
+        }
+        EXPECT_NEAR(frames / 60.0, 1.0, 0.05) << "2.5 s stuck in all";
+        const int back = (from - 2 + count) % count;
+        EXPECT_EQ(blue->curnode, back);
+        EXPECT_EQ(blue->transform().position2D(), blue->nodes[static_cast<size_t>(back)]->transform().position2D());
+        EXPECT_FLOAT_EQ(blue->Restarttimer, 0);
+    }
+}
+
+// Only a slow touch can be a stuck car; a knock at speed is racing.
+TEST_F(AIcarScriptTest, SlowTouchStartsTheStuckTimerAndLeavingStopsIt) {
+    for (float speed : {0.8f, 6.0f}) {
+        SCOPED_TRACE(speed);
+        PlayStarted(1, 0);
+        AIcarScript* blue = Bot(1);
+        blue->speed = 0;  // coasts: only the test moves it
+        // Below the inner wall of the oval's bottom straight (y = -1.8).
+        blue->transform().SetPosition2D({0, -2.3f});
+        Body(1)->SetVelocity({0, speed});
+        bool stuck = false;
+        for (int f = 0; f < 60; ++f) {
+            world.Frame();
+            stuck = stuck || blue->IsRestartTimer;
+        }
+        EXPECT_EQ(stuck, speed < AIcarScript::kStuckSpeed);
+        if (!stuck) continue;
+        // Pulled off the wall: the timer stops and keeps its count.
+        Body(1)->SetVelocity({0, -3});
+        world.Frames(20);
+        EXPECT_FALSE(blue->IsRestartTimer);
+        EXPECT_GT(blue->Restarttimer, 0.5f);
+    }
+}
+
+// The feelers reach 0.5 ahead of the nose's corners, 30 degrees outwards,
+// and react to another car's wheels only.
+TEST_F(AIcarScriptTest, FeelersNoticeACarAheadToEitherSide) {
+    struct Row {
+        const char* what;
+        Vector2 other;  // Green's place relative to Blue, Blue's nose along +x
+        bool avoiding;
+    };
+    const Row rows[] = {
+        {"ahead on the left", {0.9f, 0.35f}, true},
+        {"ahead on the right", {0.9f, -0.35f}, true},
+        {"beyond the feelers", {1.6f, 0}, false},
+        {"alongside", {0, 0.9f}, false},
+        {"nobody near", {-6, 0}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Play(1, 0);  // the countdown: nobody drives, the feelers still look
+        GameObject* blue = Car(1);
+        ASSERT_FLOAT_EQ(blue->transform().angle2D(), 0);
+        Car(2)->transform().SetPosition2D(blue->transform().position2D() + row.other);
+        world.Frames(3);  // two physics steps: the move, then a look
+        EXPECT_EQ(Bot(1)->avoiding, row.avoiding);
+    }
+}
+
+}  // namespace
+}  // namespace jv
