@@ -113,7 +113,9 @@ TEST_F(MatchContract, SeatActivationTable) {
                 GameObject* bot = k > 0 ? gMatch->AIPlayer[k - 1].get() : nullptr;
                 bool seatOn = row.roles[k] == R::Human || (row.roles[k] == R::Bot && way == MatchController::BotWay::SeatFlag);
                 EXPECT_EQ(seat != nullptr, seatOn) << "seat object " << k;
-                if (bot) EXPECT_EQ(bot->activeSelf(), row.roles[k] == R::Bot && way == MatchController::BotWay::SeparateObject);
+                if (bot) {
+                    EXPECT_EQ(bot->activeSelf(), row.roles[k] == R::Bot && way == MatchController::BotWay::SeparateObject);
+                }
                 EXPECT_EQ(gMatch->Joystick[k]->activeSelf(), row.roles[k] == R::Human) << "control " << k;
                 if (row.roles[k] != R::Empty)
                     expected.push_back(row.roles[k] == R::Bot && way == MatchController::BotWay::SeparateObject
