@@ -103,7 +103,8 @@ void RaceCarBase::OnTriggerEnter2D(Collider2D& other) {
         }
     } else if (tag == "Finish") {
         int lapsNow = Laps;
-        if (TrackCont == 3 && IsTrack3) {
+        const bool lapDone = TrackCont == 3 && IsTrack3;
+        if (lapDone) {
             SelectionIfOn();
             ++Laps;
             OnLap();
@@ -126,8 +127,10 @@ void RaceCarBase::OnTriggerEnter2D(Collider2D& other) {
                 IsSMove = false;  // stops at the line; the others race on
             }
             c->IGameOver();
-        } else if ((lapsNow == 1 || lapsNow == 2) && KnockoutRace()) {
-            // Every entry is an arrival, a lap or not: the controller counts them.
+        } else if (lapDone && (lapsNow == 1 || lapsNow == 2) && KnockoutRace()) {
+            // Only a finished lap is an arrival. Counting every entry would let a
+            // car rock back and forth over the line, or a bot knocked back
+            // across it, use up the stage and explode the cars still racing.
             c->PlayerName = me;
             c->CheckPlayer();
         }

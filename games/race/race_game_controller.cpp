@@ -106,6 +106,7 @@ void RaceGameController::RemoveFromPlayers(const std::string& name) {
 }
 
 void RaceGameController::CheckPlayer() {
+    if (IsGameOver) return;  // a car still rolling after the end decides nothing
     const int n = LastPlayer;
     LastPlayer = n + 1;
     if (NeedPlayersCount == 2) {
@@ -136,6 +137,10 @@ void RaceGameController::RemovePlayer() {
 void RaceGameController::ResetList() { Players = ActivePlayers; }
 
 void RaceGameController::IGameOver() {
+    // The race ends once. A knockout can leave a third car on the track (the
+    // stage of lap 1 may have counted the leader's second lap); its later
+    // finish must not crown a second winner.
+    if (IsGameOver) return;
     VibrateIfOn();
     if (KnockoutRace()) {
         // The other survivor goes; nobody when the arriving car was alone.
@@ -184,12 +189,10 @@ void RaceGameController::ActivateGameOver() {
     if (ListNumber != 1) return;
     if (int seat = SeatOfName(PlayerName); seat >= 0 && WinObject[static_cast<size_t>(seat)])
         WinObject[static_cast<size_t>(seat)]->SetActive(true);
-    // A knockout winner is alone on the track; in a lap race everyone stops.
-    if (KnockoutRace()) {
-        if (GameObject* winner = Players.front().get()) SetMoving(*winner, false);
-    } else {
-        StopAllCars();
-    }
+    // Everyone stops. A knockout winner is usually alone by now, but a car
+    // left over from a stage that counted the leader twice must not race on
+    // behind the panel.
+    StopAllCars();
 }
 
 }  // namespace jv

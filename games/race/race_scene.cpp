@@ -26,16 +26,18 @@ namespace {
 constexpr int kEffectorLayer = 13;  // boost pads; the bots' feelers look through them
 
 // Car body. The drive force is 5 (the cars' `speed`) and stops above
-// 3 units/s. With a mass of 0.4 and a drag of 3 a car reaches 3 units/s in
-// under half a second (flat out the force alone would carry it to
-// 5 / (0.4 * 3) = 4.2) and, holding 3, turns on a radius of about 3 / drag =
-// 1 unit: tight enough that a bot which overshoots a waypoint comes back
-// within the 0.81 that reaches it instead of circling it. A boost pad adds
+// 3 units/s. With a mass of 0.4 and a drag of 4 a car reaches 3 units/s in
+// about half a second (flat out the force alone would carry it to
+// 5 / (0.4 * 4) = 3.1). The drag is what keeps a bot from circling a
+// waypoint it has overshot: the body's course follows the nose at the rate
+// of the drag, and below a drag of about 3.3 a bot chasing a waypoint from
+// the side settles on a circle round it a little wider than the 0.81 that
+// reaches it, for ever. At 4 every such chase closes in. A boost pad adds
 // 0.6 * 12 / 0.4 = 18 units/s (a human's full stick 15), which this drag
-// takes back within 6 units of road, so pads sit at the start of long
+// takes back within 5 units of road, so pads sit at the start of long
 // straights.
 constexpr float kCarMass = 0.4f;
-constexpr float kCarDrag = 3.0f;
+constexpr float kCarDrag = 4.0f;
 constexpr float kCarAngularDrag = 4.0f;  // a knock's spin dies within a second
 constexpr float kCarFriction = 0.3f;
 constexpr float kCarBounciness = 0.2f;  // cars part after a knock instead of sticking together

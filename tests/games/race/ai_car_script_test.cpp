@@ -56,7 +56,7 @@ TEST_F(AIcarScriptTest, SlowTouchStartsTheStuckTimerAndLeavingStopsIt) {
         AIcarScript* blue = Bot(1);
         blue->speed = 0;  // coasts: only the test moves it
         // Below the inner wall of the oval's bottom straight (y = -1.8).
-        blue->transform().SetPosition2D({0, -2.3f});
+        blue->transform().SetPosition2D({0, -2.15f});
         Body(1)->SetVelocity({0, speed});
         bool stuck = false;
         for (int f = 0; f < 60; ++f) {
@@ -96,6 +96,38 @@ TEST_F(AIcarScriptTest, FeelersNoticeACarAheadToEitherSide) {
         Car(2)->transform().SetPosition2D(blue->transform().position2D() + row.other);
         world.Frames(3);  // two physics steps: the move, then a look
         EXPECT_EQ(Bot(1)->avoiding, row.avoiding);
+    }
+}
+
+// A bot that has been knocked a little wide of its waypoint turns in and
+// reaches it instead of settling on a circle round it just outside reach.
+TEST_F(AIcarScriptTest, BotPassingAWaypointWideComesBackToIt) {
+    struct Row {
+        float side, speed, heading;  // distance beside the waypoint, speed along +x, nose
+    };
+    const Row rows[] = {{0.85f, 3, 0}, {1.0f, 3, 0}, {1.0f, 1.5f, 0}, {1.2f, 3, 30}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.side) + " " + std::to_string(row.speed));
+        PlayStarted(1, 0);
+        for (int seat : {0, 2, 3}) Body(seat)->SetSimulated(false);
+        AIcarScript* blue = Bot(1);
+        // In the oval's infield, clear of every wall: waypoint at the origin,
+        // the next one far off.
+        GameObject* near = CreateObject("Near");
+        GameObject* far = CreateObject("Far");
+        far->transform().SetPosition2D({5, 0});
+        blue->nodes = {near, far};
+        blue->curnode = 0;
+        blue->transform().SetPosition2D({0, -row.side});
+        blue->transform().SetAngle2D(row.heading);
+        Body(1)->SetVelocity({row.speed, 0});
+        int frames = 0;
+        while (blue->curnode == 0 && frames < 600) {
+            world.Frame();
+            ++frames;
+        }
+        EXPECT_EQ(blue->curnode, 1) << "still circling after 10 s";
+        EXPECT_LT(frames, 120);
     }
 }
 

@@ -170,6 +170,51 @@ TEST_F(RaceMatch, KnockoutExplodesTheLastCarOfEachLap) {
     }
 }
 
+// Only a finished lap is an arrival: a car rocking over the line, or knocked
+// back across it, does not use up the stage of the cars still racing.
+TEST_F(RaceMatch, KnockoutCountsOnlyFinishedLaps) {
+    PlayStarted(1, 0, /*cups=*/0, /*gameMode=*/1);
+    Park();
+    Lap(0);
+    for (int k = 0; k < 4; ++k) Enter(0, "Finish");
+    Enter(0, "Track1");
+    Enter(0, "Finish");
+    Seconds(0.3);
+    EXPECT_EQ(Controller()->LastPlayer, 1);
+    for (int k = 0; k < 4; ++k) EXPECT_TRUE(Car(k)) << "nobody knocked out: " << k;
+    Lap(2);
+    Lap(3);  // the third home after lap 1
+    Seconds(0.3);
+    EXPECT_FALSE(Car(1)) << "the one still out goes";
+}
+
+// When the stage of lap 1 counted the leader's second lap, a third car is
+// still racing at the end. It stops with the winner and its finish later
+// crowns nobody.
+TEST_F(RaceMatch, KnockoutRaceEndsOnce) {
+    PlayStarted(1, 0, /*cups=*/0, /*gameMode=*/1);
+    Park();
+    Lap(3);
+    Lap(0);
+    Lap(3);  // Yellow's second lap ends the stage: Blue goes
+    Seconds(0.3);
+    ASSERT_FALSE(Car(1));
+    Lap(2);
+    Lap(3);  // Yellow's third lap wins; Red, the other in the list, goes
+    Seconds(0.3);
+    EXPECT_TRUE(Shown("WinYellow"));
+    EXPECT_FALSE(Car(0));
+    ASSERT_TRUE(Car(2)) << "Green was not in the last two";
+    EXPECT_FALSE(Moving(2)) << "stops behind the panel";
+    const int ads = Ads();
+    Controller()->PlayerName = "PlayerGreen";
+    Controller()->IGameOver();
+    Controller()->CheckPlayer();
+    EXPECT_FALSE(Shown("WinGreen"));
+    EXPECT_TRUE(Car(2));
+    EXPECT_EQ(Ads(), ads);
+}
+
 // A tournament needs a place for every car, so a tournament race is a lap
 // race whatever the mode says.
 TEST_F(RaceMatch, KnockoutModeInATournamentRacesLaps) {
