@@ -24,17 +24,23 @@ Button* BackButton(GameObject& panel, GameObject& menu, const std::string& opera
     return b;
 }
 
-// A lock overlay over a game button, opened by a rewarded video.
-void AddLock(GameObject& gameButton) {
+// A lock overlay over a game button, opened by a rewarded video. It dims the
+// whole button (so a touch anywhere on it reaches the lock) and carries the
+// lock as a badge in the corner, clear of the caption.
+void AddLock(GameObject& gameButton, UIRect buttonRect) {
     GameObject* lock = CreateObject("Lock" + gameButton.name, &gameButton);
     auto* img = lock->AddComponent<Image>();
-    img->shape = Image::Shape::Icon;
-    img->icon = "lock";
-    img->rect = {0, 0, 320, 150};
-    img->color = Color(0, 0, 0, 0.6f);
-    lock->AddComponent<Button>();
+    img->shape = Image::Shape::RoundRect;
+    img->rect = {0, 0, buttonRect.w, buttonRect.h};
+    img->color = Color(0, 0, 0, 0.3f);
+    AddIcon(*lock, "LockBadge" + gameButton.name, "lock", {buttonRect.w * 0.5f - 34, buttonRect.h * 0.5f - 30, 56, 56},
+            Color::Hex(0x3E2723));
+    lock->AddComponent<Button>()->rect = img->rect;  // touches are caught by the button's own rect
     lock->AddComponent<LockButton>();  // binds the overlay's click to the video
 }
+
+// A game whose scene is not in this build yet: shown, but not pressable.
+void Unavailable(Button& b) { b.interactable = false; }
 
 // The two faces of a mode button: Yes shown while it is the chosen mode.
 void AddModeFaces(GameObject& button, const std::string& field, int index, Ref<GameObject>& yes,
@@ -58,29 +64,34 @@ void BuildGameGrid(MenuController& m, GameObject& canvas, GameObject& menu) {
         const char* chinese;
         const char* english;
         bool locked;
+        const char* scene;  // null for the map games: their pickers check each map
     };
     static const Entry kGames[] = {
-        {"PushBady", "SumoGameButton", "相扑", "Sumo", true},
-        {"FootBall", "SoccerGameButton", "足球", "Soccer", true},
-        {"SeaBattle", "SeaBattleGameButton", "海战", "Sea battle", true},
-        {"Mora", "GhostGameButton", "幽灵", "Ghost", true},
-        {"TanBall", "BumperGameButton", "碰碰车", "Bumper cars", true},
-        {"Colors", "ColorGameButton", "涂色冲刺", "Colour dash", true},
-        {"BoxGameButton", "BoxGameButton", "神秘箱", "Box", false},
-        {"NinjaGame", "NinjaGameButton", "忍者", "Ninja", true},
-        {"ChickenGame", "ChickenGameButton", "抓小鸡", "Chicken", true},
-        {"BankGame", "BankGameButton", "银行", "Bank", true},
-        {"BombGame", "BombGameButton", "炸弹", "Bomb", true},
-        {"RunAnte", "StickmanRun", "障碍跑", "Obstacle run", true},
-        {"Tanks", "TankGameButton", "坦克", "Tanks", true},
-        {"RacingCar", "RaceGameButton", "赛车", "Race", true},
+        {"PushBady", "SumoGameButton", "相扑", "Sumo", true, "Sumo"},
+        {"FootBall", "SoccerGameButton", "足球", "Soccer", true, "Soccer"},
+        {"SeaBattle", "SeaBattleGameButton", "海战", "Sea battle", true, "SeaBattle"},
+        {"Mora", "GhostGameButton", "幽灵", "Ghost", true, "Ghost"},
+        {"TanBall", "BumperGameButton", "碰碰车", "Bumper cars", true, "Bumpercar"},
+        {"Colors", "ColorGameButton", "涂色冲刺", "Colour dash", true, "ColorDash"},
+        {"BoxGameButton", "BoxGameButton", "神秘箱", "Box", false, "BoxGame"},
+        {"NinjaGame", "NinjaGameButton", "忍者", "Ninja", true, "Ninja"},
+        {"ChickenGame", "ChickenGameButton", "抓小鸡", "Chicken", true, "ChikkenGame"},
+        {"BankGame", "BankGameButton", "银行", "Bank", true, "BankGame"},
+        {"BombGame", "BombGameButton", "炸弹", "Bomb", true, "BomberGame"},
+        {"RunAnte", "StickmanRun", "障碍跑", "Obstacle run", true, nullptr},
+        {"Tanks", "TankGameButton", "坦克", "Tanks", true, nullptr},
+        {"RacingCar", "RaceGameButton", "赛车", "Race", true, nullptr},
     };
     int i = 0;
     for (const Entry& e : kGames) {
         const float x = -720.0f + 360.0f * static_cast<float>(i % 5);
         const float y = 260.0f - 190.0f * static_cast<float>(i / 5);
-        Button* b = AddPartyButton(*grid, e.name, e.chinese, e.english, {x, y, 320, 150}, menu, e.handler);
-        if (e.locked) AddLock(b->gameObject());
+        const UIRect rect{x, y, 320, 150};
+        Button* b = AddPartyButton(*grid, e.name, e.chinese, e.english, rect, menu, e.handler);
+        // The grid hides itself before loading: a missing scene would leave
+        // the player on an empty screen.
+        if (e.scene && !SceneExists(e.scene)) Unavailable(*b);
+        else if (e.locked) AddLock(b->gameObject(), rect);
         ++i;
     }
     // The fifteenth cell: tournaments.
@@ -124,7 +135,9 @@ void AddMapButtons(GameObject& panel, GameObject& menu, const std::string& prefi
         const std::string n = std::to_string(i + 1);
         const float x = -600.0f + 400.0f * static_cast<float>(i % 4);
         const float y = top - 200.0f * static_cast<float>(i / 4);
-        AddPartyButton(panel, prefix + n, chinese + n, english + n, {x, y, 340, 160}, menu, prefix + n);
+        Button* b = AddPartyButton(panel, prefix + n, chinese + n, english + n, {x, y, 340, 160}, menu, prefix + n);
+        for (const MenuController::MapButton& m : MenuController::MapButtons())
+            if (prefix + n == m.handler && !SceneExists(m.scene)) Unavailable(*b);
     }
 }
 
@@ -209,6 +222,9 @@ void BuildTournaments(MenuController& m, GameObject& canvas, GameObject& menu) {
     GameObject* vsPanel = AddPanel(canvas, "VSTournamentCamera", kFullScreen, kPanelColor, false);
     AddPartyLabel(*vsPanel, "VSTournamentTitle", "二对二：依次选择三场比赛", "Two against two: choose three matches",
                   {0, 420, 1500, 110}, 72);
+    // Until the two-team games are in, say so rather than show an empty panel.
+    AddPartyLabel(*vsPanel, "VSTournamentSoon", "二对二比赛即将推出", "Two-team matches are coming soon",
+                  {0, 0, 1400, 120}, 64, Color::Hex(0xFFE0B2));
     BackButton(*vsPanel, menu, "BackToTournamentsVS");
     m.VSTournamentCamera = vsPanel;
 }
@@ -222,7 +238,14 @@ void BuildOptions(GameObject& canvas) {
     o->OpenOptionsSound = {"open_panel"};
     AddPartyButton(canvas, "OpenOption", "设置", "Options", {820, 460, 220, 110}, *owner, "OpenOption");
 
-    GameObject* panel = AddPanel(canvas, "OptionsPanel", {0, 0, 1000, 760}, Color::Hex(0x37474F, 0.98f));
+    // The panel is a full-screen shade that swallows touches, so nothing
+    // behind it can be pressed through it; the card sits on top.
+    GameObject* shade = CreateObject("OptionsPanel", &canvas);
+    auto* dim = shade->AddComponent<Image>();
+    dim->rect = kFullScreen;
+    dim->color = Color(0, 0, 0, 0.55f);
+    shade->AddComponent<Button>()->rect = kFullScreen;
+    GameObject* panel = AddPanel(*shade, "OptionsCard", {0, 0, 1000, 760}, Color::Hex(0x37474F, 0.98f));
     AddPartyLabel(*panel, "OptionsTitle", "设置", "Options", {0, 290, 600, 110}, 80);
     // Each face is the switch in that state; pressing it flips the setting.
     o->SoundButtonOn = &AddPartyButton(*panel, "SoundButtonOn", "声音：开", "Sound: on", {-230, 110, 400, 130},
@@ -237,8 +260,8 @@ void BuildOptions(GameObject& canvas) {
                    "BackHome", "mainmenu");
     AddPartyButton(*panel, "CloseOptionsPanel", "关闭", "Close", {0, -270, 360, 120}, *owner, "CloseOptionsPanel")
         ->isBackButton = true;
-    panel->SetActive(false);
-    o->OptionsPanel = panel;
+    shade->SetActive(false);
+    o->OptionsPanel = shade;
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ Button* AddPartyButton(GameObject& parent, const std::string& name, const std::s
     return b;
 }
 
+bool SceneExists(const std::string& scene) { return World::Current().SceneIndex(scene) >= 0; }
+
 Image* AddIcon(GameObject& parent, const std::string& name, const std::string& icon, UIRect rect, Color color) {
     GameObject* o = CreateObject(name, &parent);
     auto* img = o->AddComponent<Image>();

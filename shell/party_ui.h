@@ -27,6 +27,11 @@ Button* AddPartyButton(GameObject& parent, const std::string& name, const std::s
                        const std::string& english, UIRect rect, GameObject& target, const std::string& operation,
                        const std::string& argument = {});
 
+// Whether `scene` is part of this build. Buttons of games still missing
+// are built greyed out, so no press can leave the player on a blank panel
+// or a scoreboard with nowhere to go.
+bool SceneExists(const std::string& scene);
+
 // A picture drawn in code.
 Image* AddIcon(GameObject& parent, const std::string& name, const std::string& icon, UIRect rect,
                Color color = {1, 1, 1, 1});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/world.h"
+#include "platform/ui/widgets.h"
 
 namespace jv {
 
@@ -16,6 +17,7 @@ public:
     std::string LevelName;
     bool IsLevel1 = false, IsLevel2 = false, IsLevel3 = false;
     Ref<GameObject> Level1, Level2;  // the earlier slots, read to avoid repeats
+    Ref<Text> Caption;               // names the drawn map on the slot's card
 };
 
 }  // namespace jv

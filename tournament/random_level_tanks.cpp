@@ -23,6 +23,7 @@ void RandomLevelTanks::Draw() {
     if (LevelSprite.empty()) return;
     LevelNum = Random::Range(0, static_cast<int>(LevelSprite.size()));
     if (Image* img = GetComponent<Image>()) img->icon = LevelSprite[static_cast<size_t>(LevelNum)];
+    if (Text* t = Caption.get()) t->SetText("地图" + std::to_string(LevelNum + 1));
 }
 
 void RandomLevelTanks::OnEnable() {

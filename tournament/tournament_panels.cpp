@@ -1,5 +1,6 @@
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "shell/match_scene.h"
@@ -15,6 +16,19 @@ namespace jv {
 namespace {
 const Color kPanelColor = Color::Hex(0x5D4037, 0.96f);
 const Color kSlotColor = Color::Hex(0xFFF8E1);
+
+// A chooser entry can be played when its scene, or every map it may draw, is
+// in this build.
+bool EntryPlayable(const char* scene, bool race, bool tanks, bool run) {
+    std::vector<std::string> scenes;
+    if (race) for (int m = 1; m <= 6; ++m) scenes.push_back("RaceMap" + std::to_string(m));
+    else if (tanks) for (int m = 1; m <= 8; ++m) scenes.push_back("TankMap" + std::to_string(m));
+    else if (run) scenes = {"SampleScene", "RunMap2", "RunMap3", "RunMap4"};
+    else scenes.push_back(scene);
+    for (const std::string& s : scenes)
+        if (!SceneExists(s)) return false;
+    return true;
+}
 }  // namespace
 
 GameObject* BuildRandomRollerPanel(GameObject& parent, bool tanks) {
@@ -28,14 +42,17 @@ GameObject* BuildRandomRollerPanel(GameObject& parent, bool tanks) {
     AddPartyLabel(*panel, name + "Title", tanks ? "坦克锦标赛" : "随机锦标赛",
                   tanks ? "Random tank tournament" : "Random tournament", {0, 380, 1200, 120}, 80);
 
-    static const char* kFixedIcons[] = {"game_sumo", "game_bumper", "game_colors"};
+    static const char* kFixedIcons[] = {"game_sumo", "game_bumper", "game_run"};
     std::array<Ref<GameObject>, 3> slots;
     for (int i = 0; i < 3; ++i) {
+        // Each slot is a card naming its match: the drawn map, or the fixed game.
         GameObject* slot = CreateObject("Level" + std::to_string(i + 1), panel);
         auto* img = slot->AddComponent<Image>();
-        img->rect = {-560.0f + 560.0f * static_cast<float>(i), 0, 480, 480};
-        img->shape = Image::Shape::Icon;
+        img->rect = {-560.0f + 560.0f * static_cast<float>(i), 0, 480, 420};
+        img->shape = Image::Shape::RoundRect;
         img->color = kSlotColor;
+        Text* caption = AddLabel(*slot, "LevelCaption" + std::to_string(i + 1), "", {0, 0, 440, 160}, 96,
+                                 Color::Hex(0x3E2723));
         RandomLevel* r;
         if (tanks) {
             r = slot->AddComponent<RandomLevelTanks>();
@@ -45,14 +62,18 @@ GameObject* BuildRandomRollerPanel(GameObject& parent, bool tanks) {
             r = slot->AddComponent<RandomLevel>();
             r->LevelName = kRandomRollerScenes[i];
             img->icon = kFixedIcons[i];
+            caption->SetText(kRandomRollerCaptions[i]);
+            static const char* kEnglish[] = {"Sumo", "Bumper cars", "Obstacle run"};
+            Localize(*caption, kRandomRollerCaptions[i], kEnglish[i]);
         }
+        r->Caption = caption;
         r->IsLevel1 = i == 0;
         r->IsLevel2 = i == 1;
         r->IsLevel3 = i == 2;
         r->Level1 = slots[0];
         r->Level2 = slots[1];
         AddPartyLabel(*slot, "MatchNumber" + std::to_string(i + 1), "第" + std::to_string(i + 1) + "场",
-                      "Match " + std::to_string(i + 1), {0, -300, 400, 90}, 56);
+                      "Match " + std::to_string(i + 1), {0, -290, 400, 90}, 56);
         slots[static_cast<size_t>(i)] = slot;
     }
     roller->Level1 = slots[0];
@@ -99,6 +120,8 @@ GameObject* BuildBigTournamentPanel(GameObject& parent, GameObject& menu) {
         const float x = -720.0f + 360.0f * static_cast<float>(i % 5);
         const float y = 230.0f - 200.0f * static_cast<float>(i / 5);
         Button* b = AddPartyButton(*panel, e.name, e.chinese, e.english, {x, y, 320, 150}, *panel, "PlaySound");
+        // A game not in this build would stop the tournament at its turn.
+        if (!EntryPlayable(e.scene, e.race, e.tanks, e.run)) b->interactable = false;
         // The button's own script adds the match (and plays the chooser's sound).
         b->target = &b->gameObject();
         b->operation = "MyButton";
@@ -108,8 +131,8 @@ GameObject* BuildBigTournamentPanel(GameObject& parent, GameObject& menu) {
         chose->IsTanks = e.tanks;
         chose->IsRun = e.run;
         chose->BT = chooser;
-        Text* number = AddLabel(b->gameObject(), std::string(e.name) + "Number", "", {130, 50, 60, 60}, 44,
-                                Color::Hex(0xD84315));
+        Text* number = AddLabel(b->gameObject(), std::string(e.name) + "Number", "", {128, 42, 60, 64}, 54,
+                                Color::Hex(0x8E0000));
         chose->Mytext = number;
         ++i;
     }

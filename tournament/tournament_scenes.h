@@ -14,7 +14,10 @@ GameObject* BuildRandomRollerPanel(GameObject& parent, bool tanks);
 // The five-match chooser.
 GameObject* BuildBigTournamentPanel(GameObject& parent, GameObject& menu);
 
-// Scene names on the fixed slots of the random roller, in match order.
-inline constexpr const char* kRandomRollerScenes[] = {"Sumo", "Bumpercar", "ColorDash"};
+// Scene names on the fixed slots of the random roller, in match order, and
+// the names its cards show. Only games of this build: a slot whose scene is
+// missing would leave the tournament stuck on its scoreboard.
+inline constexpr const char* kRandomRollerScenes[] = {"Sumo", "Bumpercar", "SampleScene"};
+inline constexpr const char* kRandomRollerCaptions[] = {"相扑", "碰碰车", "障碍跑"};
 
 }  // namespace jv

@@ -56,9 +56,10 @@ void TournamentScript::SeatOn(int seat) {
                 GameObject* popup = Instantiate(FloatingText, at.transform().position(), at.transform().rotation(),
                                                 parent ? &parent->gameObject() : nullptr);
                 if (Text* label = popup->GetComponentInChildren<Text>(true)) {
-                    // A widget sits by its rect: put the popup where the total is.
-                    label->rect.x = total->rect.x;
-                    label->rect.y = total->rect.y;
+                    // A widget sits by its rect: put the popup where the total
+                    // is, keeping the template's own offset from it.
+                    label->rect.x += total->rect.x;
+                    label->rect.y += total->rect.y;
                     label->SetText("+" + std::to_string(n));
                 }
             }

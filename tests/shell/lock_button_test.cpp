@@ -13,6 +13,12 @@ namespace {
 
 class VideoUnlock : public test::PartyFixture {
 protected:
+    // A game's button is pressable, and so lockable, only when its scene is
+    // in the build: give every grid game one.
+    VideoUnlock() {
+        StandIns({"Sumo", "Soccer", "SeaBattle", "Ghost", "Bumpercar", "ColorDash", "BoxGame", "Ninja", "ChikkenGame",
+                  "BankGame", "BomberGame"});
+    }
     void OpenMenu(int videoFlag) {
         host.videoFlag = videoFlag;
         Load("menu");

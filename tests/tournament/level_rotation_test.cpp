@@ -11,6 +11,7 @@
 #include "tournament/chose_button_script.h"
 #include "tournament/random_level_tanks.h"
 #include "tournament/tournament_scenes.h"
+#include "shell/shell_scenes.h"
 
 namespace jv {
 namespace {
@@ -155,6 +156,61 @@ TEST_F(FiveMatchChooser, ClearingStartsOverAndTheSameButtonMayFillEverySlot) {
     const std::string first = Chooser().Levelname[0];
     Seconds(0.15);  // the start is noticed on the next physics step
     EXPECT_EQ(Scene(), first);
+}
+
+// The game's own scene list, no stand-ins: a tournament may only be planned
+// on scenes that are really there, or it stops on a scoreboard.
+class ThisBuild : public test::PartyFixture {};
+
+TEST_F(ThisBuild, RandomRollerSlotsAreScenesOfTheBuild) {
+    for (const char* s : kRandomRollerScenes) EXPECT_GE(world.SceneIndex(s), 0) << s;
+}
+
+// The five-match chooser in a world with only the scenes a case names.
+class ChooserWithScenes : public test::SceneFixture {
+protected:
+    ChooserWithScenes() { Audio::SetBackend(&audio); }
+    ~ChooserWithScenes() override { Audio::SetBackend(nullptr); }
+    bool Live(const std::string& entry, const std::vector<std::string>& scenes) {
+        World fresh;
+        fresh.RegisterScene("menu", BuildMenuScene);
+        for (const std::string& s : scenes) fresh.RegisterScene(s, [] {});
+        EXPECT_TRUE(fresh.LoadSceneNow("menu"));
+        for (auto& o : fresh.objects())
+            if (o->name == entry) return o->GetComponent<Button>()->interactable;
+        ADD_FAILURE() << "no entry " << entry;
+        return false;
+    }
+    RecordingAudio audio;
+};
+
+std::vector<std::string> Maps(const std::string& prefix, int count, int skip = 0) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= count; ++i)
+        if (i != skip) out.push_back(prefix + std::to_string(i));
+    return out;
+}
+
+TEST_F(ChooserWithScenes, EntriesAreLiveOnlyWhenEverySceneTheyMayPickIsThere) {
+    struct Case {
+        const char* entry;
+        std::vector<std::string> scenes;
+        bool live;
+    } cases[] = {
+        {"ChoseSumo", {"Sumo"}, true},
+        {"ChoseSumo", {}, false},
+        {"ChoseColors", {"Sumo"}, false},
+        {"ChoseTanks", Maps("TankMap", 8), true},
+        {"ChoseTanks", Maps("TankMap", 8, 5), false},  // one draw in eight would hit the gap
+        {"ChoseRace", Maps("RaceMap", 6), true},
+        {"ChoseRace", Maps("RaceMap", 6, 6), false},
+        {"ChoseRun", {"SampleScene", "RunMap2", "RunMap3", "RunMap4"}, true},
+        {"ChoseRun", {"RunMap2", "RunMap3", "RunMap4"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " with " + std::to_string(c.scenes.size()) + " scenes");
+        EXPECT_EQ(Live(c.entry, c.scenes), c.live);
+    }
 }
 
 // A stand-in match in cups mode: writes the seats' place points and goes to

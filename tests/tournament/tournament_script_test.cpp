@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/ui_layout.h"
 #include "platform/store/player_prefs.h"
 #include "shell/seats.h"
 #include "tests/shell/party_fixture.h"
@@ -160,6 +161,43 @@ TEST_F(Scoreboard, EverySeatOnTheHighestTotalIsCrowned) {
     Seconds(2.0);
     Click("MainMenuButton");
     EXPECT_EQ(Scene(), "menu");
+}
+
+bool Overlap(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST_F(Scoreboard, CrownedBoardKeepsNamesBadgesTotalsAndTheMenuButtonApart) {
+    Plan(4, 0, {3, 2, 1, 0}, {}, 2);
+    Load("TournamentScene");
+    Seconds(8.7 + 2.0 + 0.1);
+    ASSERT_TRUE(Shown("ButtonMenu"));
+    UiLayout layout(1920, 1080);
+    auto rect = [&](const std::string& name) { return layout.Place(*Object(name)->GetComponent<Widget>()); };
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(kColours[k]);
+        const std::string c = kColours[k];
+        EXPECT_FALSE(Overlap(rect("Name" + c), rect("Stars" + c)));
+        EXPECT_FALSE(Overlap(rect("Name" + c), rect("CountText" + c)));
+        EXPECT_FALSE(Overlap(rect("Stars" + c), rect("CountText" + c)));
+        EXPECT_FALSE(Overlap(rect("Seat" + c), rect("MainMenuButton")));
+    }
+}
+
+TEST_F(Scoreboard, PointsPopupRisesClearOfTheTotalAndFades) {
+    Plan(4, 0, {3, 0, 0, 0});
+    Load("TournamentScene");
+    Seconds(0.2 + 1.0 / 60);
+    GameObject* popup = Object("FloatingTextLabel");
+    ASSERT_NE(popup, nullptr);
+    Text* label = popup->GetComponent<Text>();
+    UiLayout layout(1920, 1080);
+    const PixelRect total = layout.Place(*Object("CountTextRed")->GetComponent<Widget>());
+    const float startY = layout.Place(*label).y;
+    EXPECT_FALSE(Overlap(layout.Place(*label), total)) << "\"+3\" is not written over the total";
+    Seconds(0.5);
+    EXPECT_LT(layout.Place(*label).y, startY) << "it rises";
+    EXPECT_LT(label->color.a, 1.0f) << "and fades";
 }
 
 }  // namespace

@@ -274,6 +274,27 @@ TEST_F(SumoTest, TwoFallingInTheSameStepTie) {
     EXPECT_EQ(PlayerPrefs::GetInt("BlueNewCount"), 0);
 }
 
+// The last one standing is still sliding from its winning shove when the
+// other goes in: it stops where it is and spins there.
+TEST_F(SumoTest, WinnerStopsOnTheArenaInsteadOfSlidingIn) {
+    PlayStarted(2, 0, 1);
+    for (int k : {0, 1}) HoldFacing(k);
+    Place(1, {-3.5f, 0.8f}, 0, {-5, 0});  // out at once
+    Place(0, {1.5f, -0.5f}, 0, {5, 0});   // unchecked, this glides past the edge
+    Ref<GameObject> red(Seat(0));
+    Seconds(0.3);
+    ASSERT_GE(ShownAt("WinRed"), 0);
+    EXPECT_LT(Body(0)->velocity().magnitude(), 1e-3f);
+    Wrestler(0)->curSpeed = Wrestler(0)->Speed;
+    float angle = red->transform().angle2D();
+    Seconds(2.5);
+    ASSERT_TRUE(red) << "the winner fell in after the match";
+    EXPECT_FALSE(Wrestler(0)->fallen());
+    EXPECT_LT(red->transform().position2D().magnitude(), 3.6f);
+    EXPECT_NE(red->transform().angle2D(), angle) << "and keeps spinning";
+    EXPECT_EQ(Controller()->Names, std::vector<std::string>{"PlayerBlue"});
+}
+
 // A bot charges a wrestler it faces only after RandomTimer of spinning, and
 // never charges anything else.
 TEST_F(SumoTest, BotChargesOnlyAfterRandomTimer) {
