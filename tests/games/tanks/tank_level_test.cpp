@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "games/tanks/tank_scene.h"
 #include "tests/games/tanks/tank_fixture.h"
@@ -141,6 +143,49 @@ TEST(TankLevel, ShippedArenasAreWellFormed) {
     std::string error;
     EXPECT_FALSE(TankLevel::Load("levels/tank9.txt", false, error));
     EXPECT_NE(error.find("no such level file"), std::string::npos);
+}
+
+// Two spawns with a clear lane between them meet at the release: their
+// bots face each other within a second and trade shots, and the human's
+// row mate gets a free kill. Mirrored arenas give no seat a lane of its own.
+TEST(TankLevel, SpawnRowsHaveCoverAndMirroredArenasMirror) {
+    struct Case {
+        int map;
+        bool mirrored;  // left half is the right half turned over, Red <-> Yellow, Green <-> Blue
+    };
+    const Case cases[] = {{1, true}, {2, true}, {4, true}, {6, false}, {7, true}, {8, false}};
+    auto solid = [](char ch) { return ch == '#' || ch == 'H'; };
+    for (const Case& k : cases) {
+        std::string path = "levels/tank" + std::to_string(k.map) + ".txt", error;
+        SCOPED_TRACE(path);
+        auto level = TankLevel::Load(path, false, error);
+        ASSERT_TRUE(level) << error;
+        auto cellOf = [&](Vector2 p) {
+            return std::pair<int, int>{static_cast<int>(std::lround(p.x / TankLevel::kCell + (level->width - 1) * 0.5f)),
+                                       static_cast<int>(std::lround((level->height - 1) * 0.5f - p.y / TankLevel::kCell))};
+        };
+        for (auto [a, b] : {std::pair{2, 1}, std::pair{0, 3}}) {  // the top row, the bottom row
+            auto [ca, ra] = cellOf(level->spawns[static_cast<size_t>(a)]);
+            auto [cb, rb] = cellOf(level->spawns[static_cast<size_t>(b)]);
+            ASSERT_EQ(ra, rb);
+            const std::string& row = level->grid[static_cast<size_t>(ra)];
+            bool covered = false;
+            for (int c = std::min(ca, cb) + 1; c < std::max(ca, cb); ++c) covered = covered || solid(row[static_cast<size_t>(c)]);
+            EXPECT_TRUE(covered) << "seats " << a << " and " << b << " see each other along row " << ra + 1;
+        }
+        if (!k.mirrored) continue;
+        for (int r = 0; r < level->height; ++r)
+            for (int c = 0; c < level->width; ++c) {
+                const std::string& row = level->grid[static_cast<size_t>(r)];
+                EXPECT_EQ(solid(row[static_cast<size_t>(c)]), solid(row[static_cast<size_t>(level->width - 1 - c)]))
+                    << "row " << r + 1 << " column " << c + 1;
+            }
+        for (auto [a, b] : {std::pair{0, 3}, std::pair{2, 1}}) {
+            Vector2 pa = level->spawns[static_cast<size_t>(a)], pb = level->spawns[static_cast<size_t>(b)];
+            EXPECT_NEAR(pa.x, -pb.x, 1e-4f);
+            EXPECT_NEAR(pa.y, pb.y, 1e-4f);
+        }
+    }
 }
 
 class TankScenes : public test::TankFixture {
