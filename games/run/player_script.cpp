@@ -139,10 +139,13 @@ void PlayerScript::OnTriggerEnter2D(Collider2D& other) {
     if (Gone()) return;
     if (other.CompareTag("SpeedUp")) {
         Rigidbody2D* body = rb.get();
-        MyGravety = body ? body->gravityScale() : kGravity;
+        // A pad met while dashing runs the dash on; the gravity to restore is
+        // the one from before the first pad, not the none of the dash.
+        if (IsSpeedUp == 0) MyGravety = body ? body->gravityScale() : kGravity;
         if (body) body->SetGravityScale(0);
         IsSpeedUp = 1;
         if (auto* pad = other.gameObject().GetComponent<AudioSource>()) pad->PlayOneShot(Powerup);
+        CancelInvoke("SpeedDown");
         Invoke("SpeedDown", kBoostTime);
     } else if (other.CompareTag("FinishLine")) {
         if (finish) World::Current().Instantiate(finish, transform().position(), transform().rotation(), nullptr, "FinishEffect");

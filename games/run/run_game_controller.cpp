@@ -55,11 +55,37 @@ void RunGameController::SetMoving(GameObject& runner, bool on) {
 }
 
 void RunGameController::OnSeatsOccupied() {
+    DrawStartOrder();
     transform().SetPosition(StartPos);
     Invoke("MoveCamera", 1.7f);
     for (auto& a : AnimList)
         if (a) a->Play("StayAnim");
     TournamentPlayerNumers = static_cast<int>(ActivePlayers.size());
+}
+
+// Every runner runs at one speed, so a race run cleanly keeps its start
+// order to the line: a fixed grid would hand every close race to the same
+// seat. Humans take the front places and bots the ones behind (the bots run
+// almost faultlessly, and a player stuck behind one could not win however
+// well they played); within each group the order is drawn afresh each match.
+void RunGameController::DrawStartOrder() {
+    std::vector<GameObject*> humans, bots;
+    std::vector<Vector3> places;
+    for (auto& r : ActivePlayers) {
+        if (!r) continue;
+        PlayerScript* p = RunnerOf(*r);
+        (p && p->IsAIPlayer ? bots : humans).push_back(r.get());
+        places.push_back(r->transform().position());
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Vector3& a, const Vector3& b) { return a.x > b.x; });
+    auto shuffle = [](std::vector<GameObject*>& v) {
+        for (int i = static_cast<int>(v.size()) - 1; i > 0; --i) std::swap(v[i], v[Random::Range(0, i + 1)]);
+    };
+    shuffle(humans);
+    shuffle(bots);
+    size_t k = 0;
+    for (GameObject* r : humans) r->transform().SetPosition(places[k++]);
+    for (GameObject* r : bots) r->transform().SetPosition(places[k++]);
 }
 
 void RunGameController::StartGame() {

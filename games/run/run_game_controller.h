@@ -65,6 +65,7 @@ protected:
     void OnSeatsOccupied() override;
 
 private:
+    void DrawStartOrder();
     void SetLayerSpeeds(float far, float near);
     void PruneAnimList();
     void StayAll();

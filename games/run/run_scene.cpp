@@ -397,8 +397,10 @@ void BuildRunCourse(const RunLevel* level) {
     cam->transform().SetPosition(controller->StartPos);
     BuildViewEdges(*cam);
 
-    controller->FP[0] = BuildLayer("FarLayer", level->start.x - 15, level->start.x + 75, true);
-    controller->FP[1] = BuildLayer("NearLayer", level->start.x - 15, level->start.x + 75, false);
+    // The layers trail the view by up to 1.5 units a second: they reach to
+    // the far end of the course so the last stretch still has its scenery.
+    controller->FP[0] = BuildLayer("FarLayer", level->start.x - 15, level->end.x + 30, true);
+    controller->FP[1] = BuildLayer("NearLayer", level->start.x - 15, level->end.x + 30, false);
 
     for (size_t i = 0; i < level->pieces.size(); ++i) BuildPiece(level->pieces[i], static_cast<int>(i));
     for (size_t i = 0; i < level->movers.size(); ++i) BuildMover(level->movers[i], static_cast<int>(i));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,16 @@ protected:
         return r ? r->GetComponent<PlayerScript>() : nullptr;
     }
     void DropAt(int seat, Vector2 at) { Runner(seat)->transform().SetPosition(at); }
+    // The seated runners from the front of the grid to the back.
+    std::vector<int> GridOrder() const {
+        std::vector<int> seats;
+        for (int k = 0; k < 4; ++k)
+            if (Runner(k) && Runner(k)->activeSelf()) seats.push_back(k);
+        std::sort(seats.begin(), seats.end(), [this](int a, int b) {
+            return Runner(a)->transform().position().x > Runner(b)->transform().position().x;
+        });
+        return seats;
+    }
     // Onto the spikes: the runner goes out in the next physics step.
     void PutOut(int seat) { DropAt(seat, {59 + static_cast<float>(seat) * 0.7f, -2.55f}); }
     void Finish(int seat) { DropAt(seat, {24, -2.6f}); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace jv {
@@ -16,6 +17,29 @@ TEST(RunLevel, EveryMapParses) {
         ASSERT_TRUE(level) << error;
         EXPECT_GT(level->finishX, level->end.x) << path << ": the line is in view once the view stops";
         EXPECT_LT(level->finishX, level->end.x + 9) << path;
+    }
+}
+
+// A runner that never slips keeps its place against the view: it must not
+// drift to the edge of the picture, and it must see the line coming.
+TEST(RunLevel, EveryMapKeepsACleanRunnerInThePicture) {
+    const float runSpeed = 4.5f, released = 1.2f, viewMoves = 1.7f, halfWidth = 9.6f;
+    for (const char* path : {"levels/run1.txt", "levels/run2.txt", "levels/run3.txt", "levels/run4.txt"}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        auto level = LoadRunLevel(path, error);
+        ASSERT_TRUE(level) << error;
+        auto runnerAt = [&](float t) { return level->spawn.x + runSpeed * (t - released); };
+        auto viewAt = [&](float t) { return std::min(level->end.x, level->start.x + level->movespeed * std::max(0.0f, t - viewMoves)); };
+        const float crosses = released + (level->finishX - level->spawn.x) / runSpeed;
+        float lineSeen = -1;
+        for (float t = viewMoves; t <= crosses; t += 0.05f) {
+            if (viewAt(t) < level->end.x)  // once the view stops, the runners run on to the line
+                EXPECT_LE(runnerAt(t) - viewAt(t), 4.0f) << "at " << t << " s the runner sees too little ahead";
+            if (lineSeen < 0 && viewAt(t) + halfWidth >= level->finishX) lineSeen = t;
+        }
+        ASSERT_GE(lineSeen, 0);
+        EXPECT_GE(crosses - lineSeen, 1.0f) << "the line shows up too late";
     }
 }
 

@@ -26,6 +26,36 @@ TEST_F(RunMatch, TheViewScrollsFromStartAndStopsExactlyAtEnd) {
     EXPECT_FLOAT_EQ(c->FP[1]->Speed, 0);
 }
 
+// Runners all run at one speed, so the grid decides clean races: the front
+// place goes round the human seats, and bots always start behind.
+TEST_F(RunMatch, StartOrderIsDrawnEachMatchWithHumansInFront) {
+    struct Row {
+        int players, needBot;
+        std::vector<int> humans;
+    };
+    const Row rows[] = {{4, 0, {0, 1, 2, 3}}, {2, 1, {0, 1}}, {1, 1, {0}}, {3, 0, {0, 1, 2}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.players << " players, bots " << row.needBot);
+        std::vector<int> firsts(4), lastBots(4);
+        for (int match = 0; match < 40; ++match) {
+            Play("OpenCourse", row.players, row.needBot);
+            std::vector<int> order = GridOrder();
+            std::vector<float> xs;
+            for (int seat : order) xs.push_back(Runner(seat)->transform().position().x);
+            ASSERT_EQ(xs.size(), row.needBot ? 4u : row.humans.size());
+            for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], 2 - 0.9f * static_cast<float>(i), 1e-4);
+            for (size_t i = 0; i < order.size(); ++i)
+                EXPECT_EQ(Script(order[i])->IsAIPlayer, i >= row.humans.size()) << "humans first";
+            ++firsts[order.front()];
+            ++lastBots[order.back()];
+        }
+        for (int seat : row.humans) EXPECT_GT(firsts[seat], 0) << "seat " << seat << " never started in front";
+        if (row.needBot && row.humans.size() < 3)
+            for (int seat = static_cast<int>(row.humans.size()); seat < 4; ++seat)
+                EXPECT_GT(lastBots[seat], 0) << "bot seat " << seat << " never started at the back";
+    }
+}
+
 TEST_F(RunMatch, SingleMatchFirstAcrossTheLineWinsAndEveryoneStops) {
     Play("OpenCourse", 4, 0);
     Seconds(2.0);
@@ -139,14 +169,19 @@ TEST_F(RunMatch, CupsStuckRunnersAreTimedOutRearmostFirst) {
     world.Frames(3);
     ASSERT_EQ(c->NamesWinner, (std::vector<std::string>{"PlayerRed"}));
     EXPECT_FALSE(c->IsStart);
+    const std::vector<int> stuck = GridOrder();  // the three against the wall
+    ASSERT_EQ(stuck.size(), 3u);
     const double stopped = world.time();
     Seconds(c->StuckTimeout - 0.1);
     EXPECT_FALSE(c->cupsEnded()) << "stuck runners hold the match open until the time-out";
     EXPECT_TRUE(c->NamesLuser.empty());
     Seconds(0.3);
     ASSERT_TRUE(c->cupsEnded());
-    EXPECT_EQ(c->NamesLuser, (std::vector<std::string>{"PlayerYellow", "PlayerGreen", "PlayerBlue"}));
-    EXPECT_EQ(Points(), (std::vector<int>{3, 2, 1, 0}));
+    EXPECT_EQ(c->NamesLuser, (std::vector<std::string>{kSeatObjectNames[stuck[2]], kSeatObjectNames[stuck[1]],
+                                                        kSeatObjectNames[stuck[0]]}));
+    std::vector<int> points{3, -1, -1, -1};
+    for (int i = 0; i < 3; ++i) points[stuck[i]] = 2 - i;
+    EXPECT_EQ(Points(), points);
     EXPECT_NEAR(world.time() - stopped, c->StuckTimeout + 0.1, 0.2);
     Seconds(3.0);
     EXPECT_EQ(world.activeScene().name, "TournamentScene");
@@ -159,13 +194,17 @@ TEST_F(RunMatch, StuckRunnersWithNobodyAcrossLeaveTheFrontmostStanding) {
         Seconds(1.7 + 12.0 / 4.0 + 0.1);  // the view has reached its end
         ASSERT_EQ(Find("Main Camera")->transform().position(), c->EndPos);
         ASSERT_TRUE(c->IsStart);
+        const std::vector<int> order = GridOrder();
+        ASSERT_EQ(order.size(), 4u);
         Seconds(c->StuckTimeout + 0.2);
         EXPECT_TRUE(c->IsGameOver);
-        EXPECT_TRUE(Shown("WinRed")) << "Red got furthest";
-        EXPECT_TRUE(Runner(0)) << "the last one is never timed out";
+        EXPECT_TRUE(Shown(std::string("Win") + SeatColorName(order[0]))) << "the one that got furthest";
+        EXPECT_TRUE(Runner(order[0])) << "the last one is never timed out";
         if (cups) {
             EXPECT_TRUE(c->cupsEnded());
-            EXPECT_EQ(Points(), (std::vector<int>{3, 2, 1, 0}));
+            std::vector<int> points(4);
+            for (int i = 0; i < 4; ++i) points[order[i]] = 3 - i;
+            EXPECT_EQ(Points(), points);
         } else {
             EXPECT_EQ(Points(), (std::vector<int>{-1, -1, -1, -1}));
             Seconds(2.1);
@@ -200,6 +239,26 @@ TEST_F(RunMatch, EveryMapPlaysToAnEnd) {
         EXPECT_TRUE(Shown("GameOverPanel"));
         EXPECT_TRUE(Shown("GameOverButtons"));
         EXPECT_FALSE(c->names.empty()) << "a bot got across the line";
+    }
+}
+
+// The background layers trail the view; they must not run out before it stops.
+TEST_F(RunMatch, SceneryReachesTheEndOfEveryMap) {
+    for (const char* scene : {"SampleScene", "RunMap2", "RunMap3", "RunMap4"}) {
+        SCOPED_TRACE(scene);
+        Play(scene, 1, 1);
+        const float travel = c->EndPos.x - c->StartPos.x;
+        Seconds(1.8 + travel / c->Movespeed);
+        const float camX = Find("Main Camera")->transform().position().x;
+        ASSERT_FLOAT_EQ(camX, c->EndPos.x);
+        for (const char* layer : {"FarLayer", "NearLayer"}) {
+            int onRightHalf = 0;
+            for (Transform* shape : Find(layer)->transform().children()) {
+                float x = shape->position().x;
+                onRightHalf += x >= camX && x <= camX + 9.6f;
+            }
+            EXPECT_GT(onRightHalf, 0) << layer;
+        }
     }
 }
 

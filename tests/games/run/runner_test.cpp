@@ -108,6 +108,33 @@ TEST_F(RunnerTest, BoostPadDashesWithoutGravityThenStopsDead) {
     EXPECT_NEAR(Runner(0)->GetComponent<Rigidbody2D>()->velocity().x, 0, 1e-3);
 }
 
+// Pads in a row: the dash runs on, and the gravity saved is the runner's own,
+// not the none it has while dashing.
+TEST_F(RunnerTest, ASecondPadDuringADashKeepsTheRunnersGravity) {
+    for (bool flipped : {false, true}) {
+        SCOPED_TRACE(flipped ? "gravity up" : "gravity down");
+        Play("OpenCourse", 4, 0);
+        Seconds(2.0);
+        PlayerScript* red = Script(0);
+        if (flipped) Tap(0);
+        const float gravity = Gravity(0);
+        DropAt(0, {69.5f, -2.6f});
+        world.Frames(2);
+        ASSERT_EQ(red->IsSpeedUp, 1);
+        Seconds(0.2);
+        DropAt(0, {75, -2.6f});
+        world.Frames(2);
+        DropAt(0, {69.5f, -2.6f});  // the pad again, still dashing
+        world.Frames(2);
+        ASSERT_EQ(red->IsSpeedUp, 1);
+        Seconds(0.3);
+        EXPECT_EQ(red->IsSpeedUp, 1) << "the second pad's dash runs its own 0.35 s";
+        Seconds(0.1);
+        EXPECT_EQ(red->IsSpeedUp, 0);
+        EXPECT_FLOAT_EQ(Gravity(0), gravity);
+    }
+}
+
 TEST_F(RunnerTest, DeadlyThingsPutItOutAndOnlyTouchesVibrate) {
     struct Row {
         const char* what;
