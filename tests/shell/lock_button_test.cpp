@@ -93,7 +93,9 @@ TEST_F(VideoUnlock, RewardStoresOnlyUnlockableNamesAndNeverTwice) {
         MenuController::itemToUnlock = c.button ? Object(c.button) : nullptr;
         FindMainCameraService()->CallVideo(3);
         HostSays("GetVideoCallback", "true");
-        if (c.button) EXPECT_EQ(PrefWrites(key) - before, c.writes);
+        if (c.button) {
+            EXPECT_EQ(PrefWrites(key) - before, c.writes);
+        }
         EXPECT_EQ(audio.Count("unlock"), sounds + 1) << "the unlock sound plays in every case";
         EXPECT_FALSE(MenuController::itemToUnlock);
     }

@@ -239,7 +239,9 @@ TEST_F(PartyMenu, ReturningFromAMapGameReopensItsPicker) {
         OpenMenu();
         EXPECT_TRUE(Shown(c.picker));
         EXPECT_EQ(Shown("GameGrid"), c.isOpenMap == 0);
-        if (c.isOpenMap) EXPECT_EQ(Int("PlayerNumers"), 1);
+        if (c.isOpenMap) {
+            EXPECT_EQ(Int("PlayerNumers"), 1);
+        }
         EXPECT_EQ(MenuController::isOpenMap, 0);
     }
 }

@@ -34,8 +34,9 @@ TEST(RunLevel, EveryMapKeepsACleanRunnerInThePicture) {
         const float crosses = released + (level->finishX - level->spawn.x) / runSpeed;
         float lineSeen = -1;
         for (float t = viewMoves; t <= crosses; t += 0.05f) {
-            if (viewAt(t) < level->end.x)  // once the view stops, the runners run on to the line
+            if (viewAt(t) < level->end.x) {  // once the view stops, the runners run on to the line
                 EXPECT_LE(runnerAt(t) - viewAt(t), 4.0f) << "at " << t << " s the runner sees too little ahead";
+            }
             if (lineSeen < 0 && viewAt(t) + halfWidth >= level->finishX) lineSeen = t;
         }
         ASSERT_GE(lineSeen, 0);

@@ -50,9 +50,11 @@ TEST_F(RunMatch, StartOrderIsDrawnEachMatchWithHumansInFront) {
             ++lastBots[order.back()];
         }
         for (int seat : row.humans) EXPECT_GT(firsts[seat], 0) << "seat " << seat << " never started in front";
-        if (row.needBot && row.humans.size() < 3)
-            for (int seat = static_cast<int>(row.humans.size()); seat < 4; ++seat)
+        if (row.needBot && row.humans.size() < 3) {
+            for (int seat = static_cast<int>(row.humans.size()); seat < 4; ++seat) {
                 EXPECT_GT(lastBots[seat], 0) << "bot seat " << seat << " never started at the back";
+            }
+        }
     }
 }
 
