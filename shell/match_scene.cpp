@@ -2,6 +2,8 @@
 
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
+#include "platform/render/shape_renderer.h"
+#include "shell/destroy_by_time.h"
 #include "platform/engine/game_object.h"
 #include "shell/ads_control.h"
 #include "shell/options_intro.h"
@@ -176,6 +178,21 @@ GameObject* BuildSeatStick(GameObject& canvas, int seat, const std::string& hori
     s->verticalAxis = verticalAxis;
     o->SetActive(false);
     return o;
+}
+
+void BuildExplosion(GameObject& o, float radius, const std::string& clip) {
+    o.name = "Explosion";
+    auto* look = o.AddComponent<ShapeRenderer>();
+    look->shape = ShapeRenderer::Shape::Circle;
+    look->radius = radius;
+    look->color = Color::Hex(0xFF7043, 0.85f);
+    look->outlineColor = Color::Hex(0xFFEB3B);
+    look->outlineWidth = 0.12f;
+    look->sortingOrder = 30;
+    auto* boom = o.AddComponent<AudioSource>();
+    boom->clip = {clip};
+    boom->playOnAwake = true;
+    o.AddComponent<DestroyByTime>()->LifeTime = 1.0f;
 }
 
 }  // namespace jv

@@ -42,6 +42,9 @@ Text* AddLabel(GameObject& parent, const std::string& name, const std::string& t
 Button* AddButton(GameObject& parent, const std::string& name, const std::string& label, UIRect rect,
                   GameObject& target, const std::string& operation, const std::string& argument = {});
 
+// A short-lived burst with a bang, for templates of games that blow pieces up.
+void BuildExplosion(GameObject& o, float radius, const std::string& clip);
+
 // Seat colour names in Chinese, for banners.
 const char* SeatNameChinese(int seat);
 

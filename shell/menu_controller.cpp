@@ -202,10 +202,11 @@ void MenuController::Player1() {
     SelectionIfOn();
 }
 
-void MenuController::Player2() {
+// Two or three players: ask about bots, except for soccer, whose two teams
+// always fill every seat.
+void MenuController::AskBotsFor(int count) {
     PlayButtonSound();
-    PlayerPrefs::SetInt(keys::kPlayerNumers, 2);
-    // Soccer is two teams: the seats are always filled, no question.
+    PlayerPrefs::SetInt(keys::kPlayerNumers, count);
     if (IsSoccer) {
         LoadGame(LevelName);
     } else {
@@ -216,18 +217,9 @@ void MenuController::Player2() {
     SelectionIfOn();
 }
 
-void MenuController::Player3() {
-    PlayButtonSound();
-    PlayerPrefs::SetInt(keys::kPlayerNumers, 3);
-    if (IsSoccer) {
-        LoadGame(LevelName);
-    } else {
-        ShowPanel(1, false);
-        Show(BotsCam, true);
-    }
-    ShowVsEntries(false);
-    SelectionIfOn();
-}
+void MenuController::Player2() { AskBotsFor(2); }
+
+void MenuController::Player3() { AskBotsFor(3); }
 
 void MenuController::Player4() {
     PlayButtonSound();

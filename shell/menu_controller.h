@@ -100,6 +100,7 @@ private:
     void ShowPanel(int index, bool on);
     void GridGame(bool map, const std::string& levelName, int gameNum);
     void AfterPlayerCount(int count);
+    void AskBotsFor(int count);
     void AfterBots(int needBot);
     void ShowVsEntries(bool live);
     void LoadGame(const std::string& scene);

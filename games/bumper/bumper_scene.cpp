@@ -82,20 +82,7 @@ GameObject* Block(const std::string& name, Vector2 at, Vector2 size, Color color
     return o;
 }
 
-void Explosion(GameObject& o) {
-    o.name = "Explosion";
-    auto* look = o.AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Circle;
-    look->radius = 1.0f;
-    look->color = Color::Hex(0xFF7043, 0.85f);
-    look->outlineColor = Color::Hex(0xFFEB3B);
-    look->outlineWidth = 0.12f;
-    look->sortingOrder = 30;
-    auto* boom = o.AddComponent<AudioSource>();
-    boom->clip = {"explosion"};
-    boom->playOnAwake = true;
-    o.AddComponent<DestroyByTime>()->LifeTime = 1.0f;
-}
+void Explosion(GameObject& o) { BuildExplosion(o, 1.0f, "explosion"); }
 
 void MetalBall(GameObject& o) {
     o.name = "MetalBall";

@@ -59,20 +59,7 @@ const Color kWall = Color::Hex(0xE8E8E8);
 // of the screen, so it shows exactly for the human seats.
 constexpr float kLapsTextAbove[4] = {220, -220, -220, 220};
 
-void Explosion(GameObject& o) {
-    o.name = "Explosion";
-    auto* look = o.AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Circle;
-    look->radius = 0.8f;
-    look->color = Color::Hex(0xFF7043, 0.85f);
-    look->outlineColor = Color::Hex(0xFFEB3B);
-    look->outlineWidth = 0.12f;
-    look->sortingOrder = 30;
-    auto* boom = o.AddComponent<AudioSource>();
-    boom->clip = {"race_explosion"};
-    boom->playOnAwake = true;
-    o.AddComponent<DestroyByTime>()->LifeTime = 1.0f;
-}
+void Explosion(GameObject& o) { BuildExplosion(o, 0.8f, "race_explosion"); }
 
 ShapeRenderer* AddShape(GameObject& o, ShapeRenderer::Shape shape, Color color, int order) {
     auto* r = o.AddComponent<ShapeRenderer>();

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/polygon.h"
 #include "platform/engine/transform.h"
 
 namespace jv {
@@ -47,59 +48,6 @@ std::array<std::string, 32> DefaultLayerNames() {
 std::array<std::string, 32>& LayerNames() {
     static std::array<std::string, 32> names = DefaultLayerNames();
     return names;
-}
-
-float Cross(Vector2 a, Vector2 b, Vector2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
-
-float SignedArea(const std::vector<Vector2>& p) {
-    float a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const Vector2& u = p[i];
-        const Vector2& v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return a * 0.5f;
-}
-
-bool IsConvex(const std::vector<Vector2>& p) {
-    bool pos = false, neg = false;
-    for (size_t i = 0; i < p.size(); ++i) {
-        float c = Cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]);
-        if (c > 0) pos = true;
-        if (c < 0) neg = true;
-    }
-    return !(pos && neg);
-}
-
-bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
-}
-
-// Ear clipping of a simple counter-clockwise outline.
-std::vector<std::array<Vector2, 3>> Triangulate(std::vector<Vector2> p) {
-    std::vector<std::array<Vector2, 3>> out;
-    size_t guard = p.size() * p.size() + 8;
-    while (p.size() > 3 && guard-- > 0) {
-        bool clipped = false;
-        for (size_t i = 0; i < p.size(); ++i) {
-            Vector2 a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
-            if (Cross(a, b, c) <= 0) continue;
-            bool empty = true;
-            for (size_t j = 0; j < p.size() && empty; ++j) {
-                const Vector2& q = p[j];
-                if (q == a || q == b || q == c) continue;
-                if (InTriangle(q, a, b, c)) empty = false;
-            }
-            if (!empty) continue;
-            out.push_back({a, b, c});
-            p.erase(p.begin() + static_cast<long>(i));
-            clipped = true;
-            break;
-        }
-        if (!clipped) break;  // degenerate outline: keep what we have
-    }
-    if (p.size() == 3) out.push_back({p[0], p[1], p[2]});
-    return out;
 }
 
 // Polygons Box2D accepts: 3 to 8 vertices with some area.

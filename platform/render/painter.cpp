@@ -1,5 +1,7 @@
 #include "platform/render/painter.h"
 
+#include "platform/engine/polygon.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -18,34 +20,6 @@ Color Mix(Color a, Color b, float t) {
 namespace {
 
 SDL_Vertex V(Vector2 p, SDL_Color c) { return SDL_Vertex{{p.x, p.y}, c, {0, 0}}; }
-
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-float SignedArea(const std::vector<Vector2>& p) {
-    float a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const Vector2& u = p[i];
-        const Vector2& v = p[(i + 1) % p.size()];
-        a += u.x * v.y - v.x * u.y;
-    }
-    return a * 0.5f;
-}
-
-bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    float d1 = Cross(a, b, p), d2 = Cross(b, c, p), d3 = Cross(c, a, p);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
-    return !(neg && pos);
-}
-
-bool IsConvex(const std::vector<Vector2>& p) {
-    bool pos = false, neg = false;
-    for (size_t i = 0; i < p.size(); ++i) {
-        float c = Cross(p[i], p[(i + 1) % p.size()], p[(i + 2) % p.size()]);
-        pos |= c > 0;
-        neg |= c < 0;
-    }
-    return !(pos && neg);
-}
 
 }  // namespace
 
@@ -92,29 +66,7 @@ void Painter::FillConvex(const std::vector<Vector2>& pts, Color color) {
 void Painter::FillPolygon(const std::vector<Vector2>& pts, Color color) {
     if (pts.size() < 3 || color.a <= 0) return;
     if (IsConvex(pts)) return FillConvex(pts, color);
-    std::vector<Vector2> p = pts;
-    if (SignedArea(p) < 0) std::reverse(p.begin(), p.end());
-    // Ear clipping: outlines here have a few dozen points at most.
-    size_t guard = p.size() * p.size();
-    while (p.size() > 3 && guard--) {
-        bool cut = false;
-        for (size_t i = 0; i < p.size(); ++i) {
-            Vector2 a = p[(i + p.size() - 1) % p.size()], b = p[i], c = p[(i + 1) % p.size()];
-            if (Cross(a, b, c) <= 0) continue;
-            bool inside = false;
-            for (size_t j = 0; j < p.size() && !inside; ++j) {
-                if (j == i || j == (i + 1) % p.size() || j == (i + p.size() - 1) % p.size()) continue;
-                inside = InTriangle(p[j], a, b, c);
-            }
-            if (inside) continue;
-            Triangle(a, b, c, color);
-            p.erase(p.begin() + static_cast<std::ptrdiff_t>(i));
-            cut = true;
-            break;
-        }
-        if (!cut) break;  // a self-crossing outline: draw what is left as a fan
-    }
-    FillConvex(p, color);
+    for (auto& t : Triangulate(pts)) Triangle(t[0], t[1], t[2], color);
 }
 
 void Painter::FillRect(const PixelRect& r, Color color) {
