@@ -125,7 +125,9 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
         GameObject* targets[2] = {&self->gameObject(), nullptr};
         if (auto* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
         for (GameObject* target : targets) {
-            if (!target) continue;
+            // An object on its way out hears nothing (this also keeps the
+            // world's own teardown from running game code).
+            if (!target || target->IsDestroying()) continue;
             Ref<GameObject> targetRef(target);
             // By index: a callback may add components.
             for (size_t i = 0; targetRef && i < target->components().size(); ++i) {
