@@ -35,6 +35,11 @@ World::~World() {
         for (auto& c : o->components_)
             if (c->awoken_) c->OnDestroy();
     timers_.clear();
+    // Handles held by systems must test false before the objects are freed.
+    for (auto& o : objects_) {
+        for (auto& c : o->components_) table_.Release(*c);
+        table_.Release(*o);
+    }
     objects_.clear();
     components_.clear();
     systemOrder_.clear();
