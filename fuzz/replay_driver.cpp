@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
     };
     for (auto& s : seeds) run(s);
-    const char* alphabet = " \t\n-+.0123456789eE:=#[]/\"\\xyzAZ\x7f\xff";
+    static const char alphabet[] = " \t\n-+.0123456789eE:=#[]/\"\\xyzAZ\x7f\xff";
+    const size_t letters = sizeof alphabet - 1;
     for (int round = 0; round < 20000; ++round) {
         std::string s = seeds[rng() % seeds.size()];
         int edits = 1 + static_cast<int>(rng() % 8);
@@ -35,11 +36,11 @@ int main(int argc, char** argv) {
                 case 0:
                     if (!s.empty() && at < s.size()) s[at] = static_cast<char>(rng());
                     break;
-                case 1: s.insert(at, 1, alphabet[rng() % 38]); break;
+                case 1: s.insert(at, 1, alphabet[rng() % letters]); break;
                 case 2:
                     if (at < s.size()) s.erase(at, 1 + rng() % 16);
                     break;
-                case 3: s.insert(at, std::string(rng() % 300, alphabet[rng() % 38])); break;
+                case 3: s.insert(at, std::string(rng() % 300, alphabet[rng() % letters])); break;
                 default: s = s.substr(0, at); break;
             }
         }
