@@ -53,13 +53,10 @@ class MatchContract : public test::SceneFixture {
 protected:
     MatchContract() {
         world.RegisterScene("PlainMatch", BuildPlainMatch);
-        world.RegisterScene("menu", [] {});
-        world.RegisterScene("TournamentScene", [] {});
+        RegisterMatchExits();
     }
     void Play(int players, int needBot, int cups = 0) {
-        PlayerPrefs::SetInt("PlayerNumers", players);
-        PlayerPrefs::SetInt("NeedBot", needBot);
-        PlayerPrefs::SetInt("IsCups", cups);
+        StoreSeats(players, needBot, cups);
         Load("PlainMatch");
         world.Frame();
     }

@@ -28,6 +28,17 @@ protected:
     ~SceneFixture() override { Host::SetActivity(nullptr); }
 
     void Load(const std::string& scene) { ASSERT_TRUE(world.LoadSceneNow(scene)) << scene; }
+    // Empty stand-ins for where a match goes when it ends.
+    void RegisterMatchExits() {
+        world.RegisterScene("menu", [] {});
+        world.RegisterScene("TournamentScene", [] {});
+    }
+    // The hand-off keys a match reads when its scene starts.
+    static void StoreSeats(int players, int needBot, int cups) {
+        PlayerPrefs::SetInt("PlayerNumers", players);
+        PlayerPrefs::SetInt("NeedBot", needBot);
+        PlayerPrefs::SetInt("IsCups", cups);
+    }
     void Seconds(double s) { world.RunSeconds(s); }
     InputSystem& input() { return world.System<InputSystem>(); }
 

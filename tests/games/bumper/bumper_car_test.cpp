@@ -19,13 +19,10 @@ class BumperTest : public test::SceneFixture {
 protected:
     BumperTest() {
         world.RegisterScene("Bumpercar", BuildBumpercarScene);
-        world.RegisterScene("menu", [] {});
-        world.RegisterScene("TournamentScene", [] {});
+        RegisterMatchExits();
     }
     void Play(int players, int needBot, int cups = 0) {
-        PlayerPrefs::SetInt("PlayerNumers", players);
-        PlayerPrefs::SetInt("NeedBot", needBot);
-        PlayerPrefs::SetInt("IsCups", cups);
+        StoreSeats(players, needBot, cups);
         for (int k = 0; k < 4; ++k) PlayerPrefs::DeleteKey(NewCountKey(k));
         Load("Bumpercar");
         world.Frame();

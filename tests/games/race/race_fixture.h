@@ -25,17 +25,14 @@ protected:
         world.RegisterScene("RaceMap4", BuildRaceMap4);
         world.RegisterScene("RaceMap5", BuildRaceMap5);
         world.RegisterScene("RaceMap6", BuildRaceMap6);
-        world.RegisterScene("menu", [] {});
-        world.RegisterScene("TournamentScene", [] {});
+        RegisterMatchExits();
         Audio::SetBackend(&audio);
     }
     ~RaceFixture() override { Audio::SetBackend(nullptr); }
 
     // Loads the race and runs its first frame (seats taken).
     void Play(int players, int needBot, int cups = 0, int gameMode = 0, int map = 1) {
-        PlayerPrefs::SetInt("PlayerNumers", players);
-        PlayerPrefs::SetInt("NeedBot", needBot);
-        PlayerPrefs::SetInt("IsCups", cups);
+        StoreSeats(players, needBot, cups);
         PlayerPrefs::SetInt("GameMode", gameMode);
         Load("RaceMap" + std::to_string(map));
         world.Frame();

@@ -73,13 +73,10 @@ protected:
         world.RegisterScene("RunMap2", BuildRunMap2);
         world.RegisterScene("RunMap3", BuildRunMap3);
         world.RegisterScene("RunMap4", BuildRunMap4);
-        world.RegisterScene("menu", [] {});
-        world.RegisterScene("TournamentScene", [] {});
+        RegisterMatchExits();
     }
     void Play(const std::string& scene, int players, int needBot, int cups = 0) {
-        PlayerPrefs::SetInt("PlayerNumers", players);
-        PlayerPrefs::SetInt("NeedBot", needBot);
-        PlayerPrefs::SetInt("IsCups", cups);
+        StoreSeats(players, needBot, cups);
         for (int k = 0; k < 4; ++k) PlayerPrefs::DeleteKey(NewCountKey(k));
         Load(scene);
         world.Frame();

@@ -24,16 +24,13 @@ class SumoTest : public test::SceneFixture {
 protected:
     SumoTest() {
         world.RegisterScene("Sumo", BuildSumoScene);
-        world.RegisterScene("menu", [] {});
-        world.RegisterScene("TournamentScene", [] {});
+        RegisterMatchExits();
         Audio::SetBackend(&audio);
     }
     ~SumoTest() override { Audio::SetBackend(nullptr); }
 
     void Play(int players, int needBot, int cups = 0) {
-        PlayerPrefs::SetInt("PlayerNumers", players);
-        PlayerPrefs::SetInt("NeedBot", needBot);
-        PlayerPrefs::SetInt("IsCups", cups);
+        StoreSeats(players, needBot, cups);
         Load("Sumo");
         world.Frame();
     }

@@ -56,8 +56,7 @@ protected:
         Audio::SetBackend(&audio);
         world.RegisterScene("TankTest", [] { BuildTankScene(Arena(false), TankMode::Classic); });
         world.RegisterScene("TankTestDM", [] { BuildTankScene(Arena(true), TankMode::Deathmatch); });
-        world.RegisterScene("menu", [] {});
-        world.RegisterScene("TournamentScene", [] {});
+        RegisterMatchExits();
     }
     ~TankFixture() override { Audio::SetBackend(nullptr); }
 
@@ -70,9 +69,7 @@ protected:
 
     // Loads the scene with the hand-off keys and runs its first frame.
     void Play(const std::string& scene, int players, int needBot = 0, int cups = 0) {
-        PlayerPrefs::SetInt("PlayerNumers", players);
-        PlayerPrefs::SetInt("NeedBot", needBot);
-        PlayerPrefs::SetInt("IsCups", cups);
+        StoreSeats(players, needBot, cups);
         Load(scene);
         world.Frame();
     }

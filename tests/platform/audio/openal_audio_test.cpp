@@ -13,7 +13,7 @@ TEST(OpenALAudioTest, PlaysSynthesisedClipsOnVoicesAndOneShots) {
     std::unique_ptr<AudioBackend> backend = CreateOpenALAudio();
     ASSERT_NE(backend, nullptr);
     auto* al = dynamic_cast<OpenALAudio*>(backend.get());
-    if (!al) GTEST_SKIP() << "no OpenAL device here; the null backend stood in";
+    ASSERT_NE(al, nullptr) << "OpenAL Soft's null driver should always open";
     int engine = al->CreateVoice(), crowd = al->CreateVoice();
     EXPECT_NE(engine, crowd);
     al->Play(engine, {"engine"}, true, 1.0f, 0.8f);

@@ -175,7 +175,7 @@ TEST(MeshDraw, PerspectiveBoxIsShadedAndNearFacesHideFarOnes) {
 }
 
 TEST(TextCacheTest, SecondDrawOfAStringIsAHitAndUnusedStringsAreDropped) {
-    if (FindFontFile().empty()) GTEST_SKIP() << "no font on this machine";
+    ASSERT_FALSE(FindFontFile().empty()) << "scripts/deps installs fonts-wqy-microhei";
     OffscreenTarget target(320, 180);
     TextCache cache(target.renderer);
     TextCache::Entry first = cache.Get("你好，世界", 32);
