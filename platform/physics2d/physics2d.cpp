@@ -98,14 +98,22 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
         bool enteredThisStep = false;
     };
     std::map<Key, Pair> pairs;
+    enum class Kind { Enter, Stay, Exit };
+    struct Notice {
+        Ref<Collider2D> a, b;
+        bool trigger;
+        Kind kind;
+        std::vector<b2Vec2> points;
+        b2Vec2 normal, relative;
+    };
+    std::vector<Notice> notices;  // Enter/Exit waiting to be told, in order
+    bool dispatching = false;
     std::vector<Pair> stayScratch;
 
     static Key KeyOf(const Ref<Collider2D>& a, const Ref<Collider2D>& b) {
         return a.generation() < b.generation() ? Key{a.generation(), b.generation()}
                                                 : Key{b.generation(), a.generation()};
     }
-
-    enum class Kind { Enter, Stay, Exit };
 
     static void Deliver(Collider2D* self, Collider2D* other, bool trigger, Kind kind, const Event* e, bool selfIsA) {
         if (!self || !other) return;
@@ -190,24 +198,37 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
                 --it->second.count;
             }
         }
+        // Settle every pair before anybody hears of it: a callback may
+        // disable or destroy colliders, which settles them again from inside
+        // the dispatch and erases pairs we would otherwise still be holding.
         for (const Change& ch : changes) {
             auto it = pairs.find(ch.key);
             int after = it == pairs.end() ? 0 : it->second.count;
-            const Event& e = *ch.last;
             if (ch.before == 0 && after > 0) {
                 it->second.enteredThisStep = true;
-                Deliver(e.a.get(), e.b.get(), e.trigger, Kind::Enter, &e, true);
-                Deliver(e.b.get(), e.a.get(), e.trigger, Kind::Enter, &e, false);
-            } else if (ch.before > 0 && after == 0) {
-                Ref<Collider2D> a = it->second.a, b = it->second.b;
-                bool trigger = it->second.trigger;
-                pairs.erase(it);
-                Deliver(a.get(), b.get(), trigger, Kind::Exit, nullptr, true);
-                Deliver(b.get(), a.get(), trigger, Kind::Exit, nullptr, false);
+                notices.push_back({ch.last->a, ch.last->b, ch.last->trigger, Kind::Enter, ch.last->points, ch.last->normal,
+                                   ch.last->relative});
             } else if (it != pairs.end() && after == 0) {
+                if (ch.before > 0) notices.push_back({it->second.a, it->second.b, it->second.trigger, Kind::Exit, {}, {0, 0}, {0, 0}});
                 pairs.erase(it);
             }
         }
+        // A Settle from inside a callback only queues: its Exits come after
+        // the Enters already queued, so both sides hear Enter before Exit.
+        if (dispatching) return;
+        dispatching = true;
+        for (size_t i = 0; i < notices.size(); ++i) {
+            Notice n = notices[i];  // by value: the queue may grow under us
+            Event e;
+            e.points = std::move(n.points);
+            e.normal = n.normal;
+            e.relative = n.relative;
+            const Event* ev = n.kind == Kind::Enter ? &e : nullptr;
+            Deliver(n.a.get(), n.b.get(), n.trigger, n.kind, ev, true);
+            Deliver(n.b.get(), n.a.get(), n.trigger, n.kind, ev, false);
+        }
+        notices.clear();
+        dispatching = false;
     }
 
     // Stay for every pair that was already touching before this step.

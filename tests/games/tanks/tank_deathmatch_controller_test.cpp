@@ -144,5 +144,18 @@ TEST_F(TankDeathmatchTest, ClockShowsWholeSecondsLeft) {
     for (const Row& r : rows) EXPECT_EQ(TankDeathmatchController::ClockText(r.left), r.text) << r.left;
 }
 
+
+// These seeds once crashed or hung the contact step: a hit tank's respawn
+// disabled its colliders from inside a contact callback of the same step.
+TEST_F(TankDeathmatchTest, ArenaSeedsThatOnceBrokeTheContactStepPlayThrough) {
+    world.RegisterScene("TankDeathmatch1", BuildTankDeathmatch1);
+    for (std::uint64_t seed : {19u, 7u, 52u}) {
+        world.random().Seed(seed);
+        Play("TankDeathmatch1", 1, 1);
+        Seconds(150);
+        EXPECT_TRUE(Shown("GameOverPanel")) << "seed " << seed;
+    }
+}
+
 }  // namespace
 }  // namespace jv

@@ -145,5 +145,59 @@ TEST(ContactBookkeeping, AGrowingTriggerKeepsWhatIsInsideIt) {
     EXPECT_EQ(n["texit:Wave"], 0);
 }
 
+
+// Game code ends contacts from inside their callbacks (a bullet that hits
+// destroys itself and its target, a respawn disables the tank's colliders).
+// Every such change settles pairs again while the step's pairs are being
+// told; none of it may touch a pair the outer loop still holds.
+struct EndItAll : Component {
+    enum class How { DestroyBoth, DisableBoth, DisableOther } how = How::DestroyBoth;
+    int enters = 0, exits = 0;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        ++enters;
+        switch (how) {
+        case How::DestroyBoth:
+            World::Current().Destroy(c.gameObject);
+            World::Current().Destroy(&gameObject());
+            break;
+        case How::DisableBoth:
+            c.collider->SetEnabled(false);
+            c.otherCollider->SetEnabled(false);
+            break;
+        case How::DisableOther:
+            c.gameObject->SetActive(false);
+            break;
+        }
+    }
+    void OnCollisionExit2D(const Collision2D&) override { ++exits; }
+};
+
+TEST(ContactBookkeeping, CallbacksThatEndTheirOwnContactsLeaveTheLoopSound) {
+    for (auto how : {EndItAll::How::DestroyBoth, EndItAll::How::DisableBoth, EndItAll::How::DisableOther}) {
+        World w;
+        std::vector<Ref<GameObject>> balls;
+        // Pairs of balls meeting head-on in the same step, plus a wall each
+        // ball of the row also touches: several pairs end in one dispatch.
+        StaticBox(w, "Wall", {0, -1.05f}, {40, 1});
+        for (int i = 0; i < 6; ++i) {
+            for (int side : {-1, 1}) {
+                World::BuildBatch b(w);
+                GameObject* o = w.CreateObject("Ball");
+                o->transform().SetPosition2D({i * 4.0f + side * 0.6f, 0});
+                auto* rb = o->AddComponent<Rigidbody2D>();
+                rb->SetGravityScale(0);
+                rb->SetVelocity({-side * 5.0f, 0});
+                o->AddComponent<CircleCollider2D>()->radius = 0.5f;
+                o->AddComponent<EndItAll>()->how = how;
+                balls.emplace_back(o);
+            }
+        }
+        w.RunSeconds(1.0);
+        for (auto& b : balls)
+            if (b)
+                if (auto* e = b->GetComponent<EndItAll>()) EXPECT_LE(e->exits, e->enters);
+    }
+}
+
 }  // namespace
 }  // namespace jv
