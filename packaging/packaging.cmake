@@ -40,10 +40,14 @@ install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/jollyvale RENAME
 
 # --- The .deb ----------------------------------------------------------------
 # Version: 0.1.0 plus the commit count, so a newer build always upgrades an
-# older one; JV_PACKAGE_VERSION overrides it for a named release.
+# older one; JV_PACKAGE_VERSION names a release instead. Worked out at every
+# configure, so a reused build directory never packs a stale number.
+set(JV_PACKAGE_VERSION "" CACHE STRING "Version written into the .deb (empty: 0.1.0+git<commits>.<hash>)")
 set(jv_version 0.1.0)
 find_package(Git QUIET)
-if(GIT_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/.git)
+if(JV_PACKAGE_VERSION)
+  set(jv_version ${JV_PACKAGE_VERSION})
+elseif(GIT_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/.git)
   execute_process(COMMAND ${GIT_EXECUTABLE} rev-list --count HEAD
                   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE jv_count
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE jv_git_rc)
@@ -54,11 +58,15 @@ if(GIT_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/.git)
     set(jv_version ${jv_version}+git${jv_count}.${jv_hash})
   endif()
 endif()
-set(JV_PACKAGE_VERSION ${jv_version} CACHE STRING "Version written into the .deb")
+# A Debian upstream version: starts with a digit; no hyphen (that would start
+# a Debian revision) and no spaces.
+if(NOT jv_version MATCHES "^[0-9][A-Za-z0-9.+~]*$")
+  message(FATAL_ERROR "JV_PACKAGE_VERSION '${jv_version}' is not a Debian version (e.g. 1.0.0 or 1.0.0~rc1)")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME jollyvale)
-set(CPACK_PACKAGE_VERSION ${JV_PACKAGE_VERSION})
+set(CPACK_PACKAGE_VERSION ${jv_version})
 set(CPACK_PACKAGE_VENDOR "the Jollyvale developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "party mini-games for one to four players on one screen")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
