@@ -1,6 +1,6 @@
 # Installs Jollyvale the way a Debian or Ubuntu player expects it (the program
-# in the games path, a desktop entry, an icon drawn at build time, the
-# licence) and packs that as a .deb with CPack. scripts/package drives it.
+# in the games path, a desktop entry, an icon drawn at build time, a manual
+# page, the licence) and packs that as a .deb with CPack. scripts/package drives it.
 #
 # A phone build has its own packaging (an Android app), and a cross build
 # cannot run the icon tool on the build machine.
@@ -37,6 +37,19 @@ foreach(size ${JV_ICON_SIZES})
           DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION share/doc/jollyvale RENAME copyright)
+
+# The manual page, compressed the way Debian keeps them (-n: no time stamp,
+# so the same source gives the same package).
+find_program(JV_GZIP gzip)
+if(JV_GZIP)
+  set(jv_man ${CMAKE_BINARY_DIR}/packaging/jollyvale.6.gz)
+  add_custom_command(OUTPUT ${jv_man}
+    COMMAND ${JV_GZIP} -9n -c ${JV_PACKAGING_DIR}/jollyvale.6 > ${jv_man}
+    DEPENDS ${JV_PACKAGING_DIR}/jollyvale.6
+    COMMENT "Compressing the manual page")
+  add_custom_target(jv_man ALL DEPENDS ${jv_man})
+  install(FILES ${jv_man} DESTINATION share/man/man6)
+endif()
 
 # --- The .deb ----------------------------------------------------------------
 # Version: 0.1.0 plus the commit count, so a newer build always upgrades an
