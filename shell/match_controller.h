@@ -84,6 +84,9 @@ public:
     int SeatOfObject(const GameObject& o) const { return SeatOfName(o.name); }
     // The end sequence has run.
     bool Ended() const { return ended_; }
+    // False for a match that never scores for a tournament: no points and
+    // always the end buttons, even with "IsCups" = 1.
+    virtual bool PlaysForTournament() const { return true; }
 
 protected:
     // --- seats and start ---
@@ -105,9 +108,6 @@ protected:
     // whether this report ends it. A game whose pieces report more than
     // once (every car home) does its per-report step here.
     virtual bool OnEndReported() { return true; }
-    // A match that never scores for a tournament: no points and always the
-    // end buttons, even with "IsCups" = 1.
-    virtual bool PlaysForTournament() const { return true; }
     // An extra step, after the pieces are stopped and before the end
     // buttons or the scoreboard are scheduled.
     virtual void OnGameOver() {}

@@ -37,12 +37,12 @@ public:
 
     // "MM : SS" of whole seconds left, rounded to the nearest.
     static std::string ClockText(float secondsLeft) { return TimedMatchController::ClockText(secondsLeft, ClockRounding::Nearest); }
+    bool PlaysForTournament() const override { return false; }
 
 protected:
     void SetMoving(GameObject& piece, bool on) override;
     // The most hits win; nobody scoring is the tie, with no keys written.
     MatchResult DecideResult() override;
-    bool PlaysForTournament() const override { return false; }
 
 private:
     bool& IsActive(int entry) { return SeatField(entry, IsActive1, IsActive2, IsActive3, IsActive4); }
