@@ -4,6 +4,7 @@
 
 #include "platform/store/player_prefs.h"
 #include "shell/ads_control.h"
+#include "shell/game_catalogue.h"
 #include "shell/menu_controller.h"
 #include "shell/stored_keys.h"
 
@@ -220,7 +221,10 @@ void MatchController::GetButtons() {
     if (GameOverButtons) GameOverButtons->SetActive(true);
 }
 
-void MatchController::GetCount() { SceneManager::LoadScene(scoreboardScene); }
+void MatchController::GetCount() {
+    SceneManager::LoadScene(scoreboardScene.empty() ? ScoreboardSceneFor(SceneManager::ActiveSceneName())
+                                                    : scoreboardScene);
+}
 
 void MatchController::PlayButtonSound() {
     if (AudioSource* s = Source.get()) s->PlayOneShot(ButtonSound);

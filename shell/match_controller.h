@@ -38,7 +38,9 @@ public:
     // a separate bot object (AIPlayer element k-1 for seat k) instead.
     enum class BotWay { SeatFlag, SeparateObject };
     BotWay botWay = BotWay::SeatFlag;
-    std::string scoreboardScene = "TournamentScene";
+    // Where GetCount goes; empty: the catalogue row's scoreboard for this
+    // scene ("TournamentSceneVS" for the two-team games).
+    std::string scoreboardScene;
     int mapPicker = 0;  // isOpenMap for MainMenuButton: 2 run, 3 tanks, 4 race
 
     int PlayerNumers = 0;
