@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "games/tanks/tank_ai.h"
-#include "games/tanks/tank_script.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics2d/physics2d.h"
 
 namespace jv {
 
@@ -77,11 +76,6 @@ void TankDeathmatchController::AddPoint(int seat) {
 void TankDeathmatchController::FixedUpdate() {
     for (size_t k = 0; k < ColorText.size(); ++k)
         if (Text* t = ColorText[k].get()) t->SetText(std::to_string(ColorCount[k]));
-}
-
-void TankDeathmatchController::SetMoving(GameObject& piece, bool on) {
-    if (auto* human = piece.GetComponent<TankScript>()) human->IsSMove = on;
-    else if (auto* bot = piece.GetComponent<TankAI>()) bot->IsSMove = on;
 }
 
 MatchResult TankDeathmatchController::DecideResult() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/widgets.h"
+#include "games/tanks/tank_game_controller.h"
 #include "shell/timed_match_controller.h"
 
 namespace jv {
@@ -40,7 +41,7 @@ public:
     bool PlaysForTournament() const override { return false; }
 
 protected:
-    void SetMoving(GameObject& piece, bool on) override;
+    void SetMoving(GameObject& piece, bool on) override { SetTankMoving(piece, on); }
     // The most hits win; nobody scoring is the tie, with no keys written.
     MatchResult DecideResult() override;
 
