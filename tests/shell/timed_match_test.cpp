@@ -26,12 +26,22 @@ protected:
     MatchResult DecideResult() override { return ScoreRankedEnd(ColorCount); }
 };
 
+// Two teams on the same clock, as soccer plays: the goals decide.
+class TeamMatch : public ScoreMatch {
+public:
+    int RedGoals = 0, BlueGoals = 0;
+
+protected:
+    MatchResult DecideResult() override { return TwoTeamEnd(RedGoals, BlueGoals, true); }
+};
+
 ScoreMatch* gMatch = nullptr;
+bool gTeams = false;
 
 void BuildScoreMatch() {
     World::BuildBatch batch(World::Current());
     GameObject* cam = BuildMainCamera();
-    auto* match = cam->AddComponent<ScoreMatch>();
+    ScoreMatch* match = gTeams ? cam->AddComponent<TeamMatch>() : cam->AddComponent<ScoreMatch>();
     gMatch = match;
     GameObject* canvas = BuildCanvas();
     BuildMatchUi(*match, *canvas);
@@ -142,6 +152,40 @@ TEST_F(TimedMatch, SingleMatchWritesNoPointsButTheTieStillZeroes) {
 
     PlayOut(1, 0, 0, {0, 0, 0, 0});
     EXPECT_EQ(Points(), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST_F(TimedMatch, TwoTeamEndWritesTheTeamKeysOnly) {
+    gTeams = true;
+    struct Row {
+        int players, red, blue;
+        std::vector<int> points;
+        std::vector<const char*> banners;
+    } rows[] = {
+        {4, 2, 1, {3, 0, -1, -1}, {"WinRed", "WinYellow"}},
+        {4, 0, 1, {0, 3, -1, -1}, {"WinBlue", "WinGreen"}},
+        {3, 2, 1, {-1, -1, -1, -1}, {"WinRed"}},  // Red's second seat is not on the field
+        {4, 1, 1, {-1, -1, -1, -1}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.players << " players, " << row.red << ":" << row.blue);
+        for (int k = 0; k < 4; ++k) PlayerPrefs::DeleteKey(NewCountKey(k));
+        trace.events.clear();
+        StoreSeats(row.players, 0, 1);
+        Load("ScoreMatch");
+        while (!gMatch->IsStart) world.Frame();
+        auto* teams = static_cast<TeamMatch*>(gMatch);
+        teams->RedGoals = row.red;
+        teams->BlueGoals = row.blue;
+        teams->scoreboardScene = "TournamentSceneVS";
+        world.RegisterScene("TournamentSceneVS", [] {});
+        gMatch->IGameOver();  // a third goal ends it before the clock
+        EXPECT_EQ(Points(), row.points);
+        for (const char* b : row.banners) EXPECT_GE(ShownAt(b), 0) << b;
+        EXPECT_EQ(ShownAt("GameOverTie") >= 0, row.banners.empty()) << "a draw shows the tie";
+        world.RunSeconds(3.1);
+        EXPECT_EQ(world.activeScene().name, "TournamentSceneVS");
+    }
+    gTeams = false;
 }
 
 }  // namespace
