@@ -70,6 +70,11 @@ void MatchController::Start() {
     OnSeatsOccupied();
 }
 
+void MatchController::SeatOperations(const std::string& prefix, const std::string& suffix,
+                                     const std::function<void(int seat)>& op) {
+    for (int k = 0; k < 4; ++k) Operation(prefix + kSeatKeyPrefixes[k] + suffix, [op, k] { op(k); });
+}
+
 void MatchController::DropGone(std::vector<Ref<GameObject>>& pieces) {
     pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const Ref<GameObject>& p) { return !p; }),
                  pieces.end());

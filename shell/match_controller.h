@@ -19,6 +19,7 @@
 // by calling "IGameOver" (or "GameOver") by name.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,10 @@ protected:
     // This controller's points table, for the free ends.
     PointsTable Table() const;
 
+    // Four operations named after the seats, each running `op` with its
+    // seat: SeatOperations("Add", "", ...) registers "AddRed" .. "AddYellow",
+    // SeatOperations("", "Team", ...) "RedTeam" .. "YellowTeam".
+    void SeatOperations(const std::string& prefix, const std::string& suffix, const std::function<void(int seat)>& op);
     // Removes the knocked-out seats from Players and counts the rest.
     void DropOutSeats();
     // Removes destroyed pieces from a list.

@@ -14,10 +14,7 @@ BallPlayerscript* CarOf(GameObject& o) { return o.GetComponent<BallPlayerscript>
 }  // namespace
 
 BumperCarGameController::BumperCarGameController() {
-    Operation("RedTeam", &BumperCarGameController::RedTeam);
-    Operation("BlueTeam", &BumperCarGameController::BlueTeam);
-    Operation("GreenTeam", &BumperCarGameController::GreenTeam);
-    Operation("YellowTeam", &BumperCarGameController::YellowTeam);
+    SeatOperations("", "Team", [this](int seat) { BallInGoal(seat); });  // RedTeam .. YellowTeam
 }
 
 int BumperCarGameController::PlacePoints(int occupiedSeats, int place) const {

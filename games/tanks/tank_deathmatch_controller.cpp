@@ -18,10 +18,7 @@ TankDeathmatchController::TankDeathmatchController() {
     mapPicker = 3;
     matchSeconds = time = kMatchSeconds;
     clockRounding = ClockRounding::Nearest;
-    Operation("AddRed", &TankDeathmatchController::AddRed);
-    Operation("AddBlue", &TankDeathmatchController::AddBlue);
-    Operation("AddGreen", &TankDeathmatchController::AddGreen);
-    Operation("AddYellow", &TankDeathmatchController::AddYellow);
+    SeatOperations("Add", "", [this](int seat) { AddPoint(seat); });  // AddRed .. AddYellow
     for (int k = 0; k < 4; ++k) {
         std::string n = std::to_string(k + 1);
         Operation("Active" + n, [this, k] { Active(k); });
