@@ -3,9 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/game_object.h"
 #include "shell/match_controller.h"
-#include "shell/match_scene.h"
+#include "tests/shell/plain_match_scene.h"
 #include "tests/support/scene_fixture.h"
 
 namespace jv {
@@ -27,18 +26,7 @@ protected:
 
 HookedMatch* gMatch = nullptr;
 
-void BuildHookedMatch() {
-    World::BuildBatch batch(World::Current());
-    GameObject* cam = BuildMainCamera();
-    gMatch = cam->AddComponent<HookedMatch>();
-    GameObject* canvas = BuildCanvas();
-    BuildMatchUi(*gMatch, *canvas);
-    for (int k = 0; k < 4; ++k) {
-        GameObject* seat = CreateObject(kSeatObjectNames[k]);
-        seat->tag = "Player";
-        gMatch->Player[k] = seat;
-    }
-}
+void BuildHookedMatch() { gMatch = test::BuildPlainMatchScene<HookedMatch>(); }
 
 class EndHooks : public test::SceneFixture {
 protected:

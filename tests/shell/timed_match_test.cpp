@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio.h"
-#include "platform/engine/game_object.h"
-#include "shell/match_scene.h"
+#include "tests/shell/plain_match_scene.h"
 #include "tests/support/scene_fixture.h"
 
 namespace jv {
@@ -39,18 +38,9 @@ ScoreMatch* gMatch = nullptr;
 bool gTeams = false;
 
 void BuildScoreMatch() {
-    World::BuildBatch batch(World::Current());
-    GameObject* cam = BuildMainCamera();
-    ScoreMatch* match = gTeams ? cam->AddComponent<TeamMatch>() : cam->AddComponent<ScoreMatch>();
-    gMatch = match;
-    GameObject* canvas = BuildCanvas();
-    BuildMatchUi(*match, *canvas);
-    match->TimerText.push_back(AddLabel(*canvas, "TimerText", "", {0, 480, 300, 80}));
-    for (int k = 0; k < 4; ++k) {
-        GameObject* seat = CreateObject(kSeatObjectNames[k]);
-        seat->tag = "Player";
-        match->Player[k] = seat;
-    }
+    GameObject* canvas = nullptr;
+    gMatch = gTeams ? test::BuildPlainMatchScene<TeamMatch>(&canvas) : test::BuildPlainMatchScene<ScoreMatch>(&canvas);
+    gMatch->TimerText.push_back(AddLabel(*canvas, "TimerText", "", {0, 480, 300, 80}));
 }
 
 class TimedMatch : public test::SceneFixture {
