@@ -9,6 +9,8 @@
 //     class BankgameController : public TimedMatchController {
 //     public:
 //         BankgameController() { matchSeconds = 85; time = 60; clockTicksAtStart = true; }
+//         // its winner marks have their own names
+//         bool& WinnerMark(int seat) override { return SeatField(seat, IsRedWin, IsBlueWin, IsGreenWin, IsYellowWin); }
 //     protected:
 //         MatchResult DecideResult() override { return ScoreRankedEnd(ColorCount); }
 //     };
