@@ -18,9 +18,8 @@ TankGameController::TankGameController() {
 
 void TankGameController::OnSeatsOccupied() { RandomTimer = Random::Range(kFirstPlaneMin, kFirstPlaneMax); }
 
-// Humans' tanks are released through their TankScript, bots' through
-// their TankAI: each seat piece has exactly one of them.
-void TankGameController::SetMoving(GameObject& piece, bool on) {
+// Each seat piece has exactly one of them.
+void SetTankMoving(GameObject& piece, bool on) {
     if (auto* human = piece.GetComponent<TankScript>()) human->IsSMove = on;
     else if (auto* bot = piece.GetComponent<TankAI>()) bot->IsSMove = on;
 }

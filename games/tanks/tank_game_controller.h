@@ -6,6 +6,10 @@
 
 namespace jv {
 
+// Releases or stops a tank by its kind: a human's through its TankScript, a
+// bot's through its TankAI. Every tank controller stops its pieces so.
+void SetTankMoving(GameObject& tank, bool on);
+
 // The classic tank match: elimination on the shared contract, with
 // separate bot tanks, the release by tank kind and the bonus planes.
 class TankGameController : public MatchController {
@@ -20,7 +24,7 @@ public:
     void Update() override;
 
 protected:
-    void SetMoving(GameObject& piece, bool on) override;
+    void SetMoving(GameObject& piece, bool on) override { SetTankMoving(piece, on); }
     void OnSeatsOccupied() override;
 
 private:

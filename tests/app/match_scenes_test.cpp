@@ -1,0 +1,118 @@
+// Every match scene of the catalogue, played the way a tournament plays it:
+// one idle human and three bots in cups mode. A new game joins by its
+// catalogue row.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/scene_list.h"
+#include "games/game_catalogue.h"
+#include "platform/audio/audio.h"
+#include "platform/physics2d/physics2d.h"
+#include "shell/match_controller.h"
+#include "shell/seats.h"
+#include "tests/support/scene_fixture.h"
+
+namespace jv {
+namespace {
+
+constexpr double kBoundSeconds = 240;  // every match ends well before
+constexpr int kUnwritten = 7;          // a key value no match writes
+
+std::vector<std::string> MatchScenes() {
+    std::vector<std::string> out;
+    for (const CatalogueRow& r : GamesCatalogue())
+        if (r.built) out.emplace_back(r.scene);
+    return out;
+}
+
+class EveryMatchScene : public test::SceneFixture, public ::testing::WithParamInterface<std::string> {
+protected:
+    EveryMatchScene() {
+        Audio::SetBackend(&audio);
+        RegisterGameScenes(world);
+    }
+    ~EveryMatchScene() override { Audio::SetBackend(nullptr); }
+
+    // The race waits in cups mode for every car to finish, an idle one too:
+    // once the bots are home, the human's car is taken round its laps.
+    void CarryIdleRaceCar() {
+        const CatalogueRow* row = FindCatalogueRow(GetParam());
+        if (!row || row->kind != SceneKind::RaceMap) return;
+        GameObject* car = Find(kSeatObjectNames[0]);
+        if (!car) return;
+        for (int lap = 0; lap < 3; ++lap)
+            for (const char* area : {"Track1", "Track2", "Track3", "Finish"})
+                if (GameObject* a = Find(area))
+                    for (Component* c : car->GetComponents<Component>()) c->OnTriggerEnter2D(*a->GetComponent<Collider2D>());
+    }
+    // The interstitials of one match: one, or one per car home in a race.
+    int ExpectedInterstitials() const {
+        const CatalogueRow* row = FindCatalogueRow(GetParam());
+        return row && row->kind == SceneKind::RaceMap ? 4 : 1;
+    }
+
+    RecordingAudio audio;
+};
+
+TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
+    StoreSeats(1, 0, 1);
+    for (int k = 0; k < 4; ++k) PlayerPrefs::SetInt(NewCountKey(k), kUnwritten);
+    Load(GetParam());
+    world.Frame();
+    MatchController* match = world.FindObjectOfType<MatchController>();
+    ASSERT_TRUE(match) << "a match scene has its controller";
+    EXPECT_EQ(match->OccupiedSeats(), 4);
+
+    bool carried = false;
+    while (!match->Ended() && world.time() < kBoundSeconds) {
+        world.Frame();
+        if (!carried && world.time() > 150) {
+            CarryIdleRaceCar();
+            carried = true;
+        }
+    }
+    ASSERT_TRUE(match->Ended()) << "no end within " << kBoundSeconds << " s";
+    const double over = world.time();
+    EXPECT_EQ(HostCalls("show_Inter_Ad"), ExpectedInterstitials());
+
+    std::vector<int> points;
+    for (int k = 0; k < 4; ++k) points.push_back(PlayerPrefs::GetInt(NewCountKey(k)));
+    if (!match->PlaysForTournament()) {
+        EXPECT_EQ(points, std::vector<int>(4, kUnwritten)) << "a match outside the tournament writes nothing";
+        Seconds(2.1);
+        EXPECT_GE(ShownAt("GameOverButtons"), 0);
+        return;
+    }
+    // Every seat written: the four places, or after a tie the zeros and
+    // the earlier places.
+    std::vector<int> sorted = points;
+    std::sort(sorted.begin(), sorted.end());
+    if (ShownAt("GameOverTie") >= 0) {
+        for (int p : points) EXPECT_TRUE(p >= 0 && p <= 2) << p;
+    } else {
+        EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3}));
+        for (int k = 0; k < 4; ++k) {
+            if (ShownAt(std::string("Win") + kSeatKeyPrefixes[k]) >= 0) {
+                EXPECT_EQ(points[k], 3) << "the winner";
+            }
+        }
+    }
+
+    world.RunSeconds(3.2);
+    double loaded = -1;
+    for (const TraceEvent* e : trace.Of("scene"))
+        if (e->Text("name") == "TournamentScene") loaded = e->t;
+    ASSERT_GE(loaded, 0) << "the scoreboard";
+    EXPECT_NEAR(loaded - over, 3.0, 1.0 / 60 + 1e-9);
+    EXPECT_LT(ShownAt("GameOverButtons"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, EveryMatchScene, ::testing::ValuesIn(MatchScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace jv
