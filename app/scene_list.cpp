@@ -9,6 +9,8 @@
 #include "games/tanks/tank_scene.h"
 #include "games/run/run_scene.h"
 #include "games/race/race_scene.h"
+#include "games/colour_dash/colour_dash_scene.h"
+#include "games/ghost/ghost_scene.h"
 // scene headers: end
 
 namespace jv {
@@ -55,6 +57,8 @@ void RegisterGameScenes(World& world) {
         {"TankDeathmatch1", BuildTankDeathmatch1},
         {"TankDeathmatch2", BuildTankDeathmatch2},
         // other games
+        {"ColorDash", BuildColorDashScene},
+        {"Ghost", BuildGhostScene},
         // battleground scenes
         {nullptr, nullptr},
     };
