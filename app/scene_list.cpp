@@ -11,6 +11,7 @@
 #include "games/race/race_scene.h"
 #include "games/colour_dash/colour_dash_scene.h"
 #include "games/ghost/ghost_scene.h"
+#include "games/bomb/bomb_scene.h"
 // scene headers: end
 
 namespace jv {
@@ -59,6 +60,7 @@ void RegisterGameScenes(World& world) {
         // other games
         {"ColorDash", BuildColorDashScene},
         {"Ghost", BuildGhostScene},
+        {"BomberGame", BuildBomberGameScene},
         // battleground scenes
         {nullptr, nullptr},
     };
