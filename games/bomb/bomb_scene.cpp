@@ -101,10 +101,20 @@ void Bomb(GameObject& parent, Vector2 at) {
     body->outlineWidth = 0.05f;
     body->sortingOrder = 12;
     body->seat = ShapeRenderer::kNoSeat;
+    // The whole fuse, faint, under the part still to burn.
+    GameObject* track = CreateObject("FuseTrack", bomb);
+    auto* full = track->AddComponent<ShapeRenderer>();
+    full->shape = ShapeRenderer::Shape::Circle;
+    full->radius = 0.55f;
+    full->filled = false;
+    full->lineWidth = 0.1f;
+    full->color = Color::Hex(0x000000, 0.25f);
+    full->sortingOrder = 12;
+    full->seat = ShapeRenderer::kNoSeat;
     GameObject* ring = CreateObject("Fuse", bomb);
     auto* line = ring->AddComponent<ShapeRenderer>();
     line->shape = ShapeRenderer::Shape::Line;
-    line->lineWidth = 0.1f;
+    line->lineWidth = 0.12f;
     line->color = Color::Hex(0xFFCA28);
     line->sortingOrder = 13;
     line->seat = ShapeRenderer::kNoSeat;

@@ -115,7 +115,7 @@ void Popup(GameObject& o) {
     auto* label = text->AddComponent<Text>();
     label->rect = {0, 0, 200, 80};
     label->fontSize = 56;
-    label->color = Color::Hex(0xFFFFFF);
+    label->color = Color::Hex(0x263238);  // dark: it floats over the pale floor
 }
 
 void Rocket(GameObject& o, float angle) {

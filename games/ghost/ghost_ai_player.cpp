@@ -1,6 +1,7 @@
 #include "games/ghost/ghost_ai_player.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "games/ghost/ghost_game_controller.h"
 #include "platform/engine/game_object.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr float kHuntTurn = 7.0f;     // per second, a bot ghost turning to its prey
 constexpr float kStickTurn = 10.0f;   // per second, a human ghost turning to its stick
 constexpr float kPushBelow = 3.0f;    // a bot ghost pushes only while slower than this
+constexpr float kSideGrip = 6.0f;     // per second, see Hunt
 }  // namespace
 
 void GhostAiPlayer::Awake() {
@@ -53,6 +55,7 @@ void GhostAiPlayer::FixedUpdate() {
     }
     Rigidbody2D* body = rb.get();
     MoveSpeed = body ? body->velocity().magnitude() : 0;
+    if (Time::frameCount() % 300 == 0) fprintf(stderr, "DBG %.1f %s %.2f %.2f v=%.2f puck=%s %.2f %.2f\n", Time::time(), gameObject().name.c_str(), transform().position().x, transform().position().y, MoveSpeed, Puck ? Puck->name.c_str() : "-", Puck ? Puck->transform().position().x : 0.f, Puck ? Puck->transform().position().y : 0.f);
     LastRotation = transform().rotation();
 }
 
@@ -64,8 +67,19 @@ void GhostAiPlayer::Hunt(float dt) {
     Vector3 d = targetPosition - transform().position();
     float angle = std::atan2(d.y, d.x) * kRad2Deg;
     transform().SetRotation(Quaternion::Slerp(transform().rotation(), Quaternion::Z(angle), dt * kHuntTurn));
-    if (MoveSpeed <= kPushBelow)
-        if (Rigidbody2D* body = rb.get()) body->AddForce(transform().right().xy() * AiSpeed);
+    Rigidbody2D* body = rb.get();
+    if (!body) return;
+    if (MoveSpeed <= kPushBelow) body->AddForce(transform().right().xy() * AiSpeed);
+    // The push only comes while the ghost is slow, and in between it coasts
+    // on: with nothing but its light drag to take the sideways part of its
+    // speed away, it ends up circling a figure that stands still, about
+    // 3 / drag units out, and never touches it. A hunting ghost grips: most
+    // of its sideways speed goes within a fraction of a second.
+    Vector2 ahead = transform().right().xy();
+    Vector2 v = body->velocity();
+    float along = Vector2::Dot(v, ahead);
+    Vector2 sideways = v - ahead * along;
+    body->SetVelocity(ahead * along + sideways * (1.0f - Clamp01(kSideGrip * dt)));
 }
 
 void GhostAiPlayer::OnCollisionEnter2D(const Collision2D& collision) {

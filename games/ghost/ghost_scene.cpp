@@ -19,6 +19,7 @@
 #include "platform/render/shape_renderer.h"
 #include "platform/steering/steering_body.h"
 #include "shell/destroy_by_time.h"
+#include "shell/freeze_rotation_child.h"
 #include "shell/match_scene.h"
 #include "shell/seats.h"
 
@@ -34,13 +35,18 @@ constexpr float kBotDrag = 0.5f;
 // A ghost's look and body are drawn at full size and shown at NormalScale
 // (0.35): 1.1 local units are 0.39 world units, about a figure's size.
 constexpr float kGhostRadius = 1.1f;
-// Light ghosts: a push of 1.8 to 2.5 gets one up to its 3 units/s hunting
-// speed within a second.
-constexpr float kGhostMass = 0.3f;
+// Light ghosts. A ghost pushes along its facing while slower than 3 units/s
+// and turns toward its prey only so fast, so near a standing figure it
+// circles it at v^2 / a: with a heavier ghost that circle is wider than
+// the two bodies and the ghost orbits a figure that never moves, for ever.
+// At 0.1 the push of 1.8 to 2.5 gives 18 to 25 units/s^2, a circle under
+// half a unit.
+constexpr float kGhostMass = 0.1f;
 constexpr float kFleeSenseRadius = 8.0f;
 constexpr float kHuntSenseRadius = 30.0f;  // the whole yard: the nearest figure anywhere
 
 constexpr int kFigureLayer = 9, kGhostLayer = 11;
+constexpr float kFirstGhostOffset = 1.5f;
 
 constexpr float kStart[4][2] = {{-5, -3}, {5, 3}, {-5, 3}, {5, -3}};
 constexpr float kGraves[][2] = {{-3, 1.5f}, {3, -1.5f}, {-2.5f, -2.5f}, {2.5f, 2.5f}};
@@ -83,9 +89,11 @@ Color Mix(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 
-void GhostLook(GameObject& o, int seat, float turn) {
+// The sheet stays upright however the ghost turns: a ghost on its side
+// reads as something else.
+void GhostLook(GameObject& o, int seat) {
     GameObject* look = CreateObject("Look", &o);
-    look->transform().SetLocalRotation(Quaternion::Z(turn));
+    look->AddComponent<freezeRotationChild>();
     auto* sheet = look->AddComponent<ShapeRenderer>();
     sheet->shape = ShapeRenderer::Shape::Polygon;
     sheet->points = GhostOutline();
@@ -136,8 +144,7 @@ void Ghost(GameObject& o, int seat, bool bot) {
         sense->checkRadius = kHuntSenseRadius;
         sense->CheckLayers = 1 << kFigureLayer;
     }
-    // A bot ghost leads with its right axis, a human's with its up axis.
-    GhostLook(o, seat, bot ? -90.0f : 0.0f);
+    GhostLook(o, seat);
     auto* g = o.AddComponent<GhostAiPlayer>();
     g->IsSceneGhost = seat < 0;
     g->IsAIPlayer = bot;
@@ -282,6 +289,11 @@ void BuildGhostScene() {
     for (int k = 1; k < 4; ++k) controller->AIPlayer.push_back(BuildFleeingBot(k));
 
     GameObject* first = CreateObject("Ghost");
+    // Somewhere near the middle, a little off it: from the very middle every
+    // seat is as near as every other and the first chase always went the
+    // same way, so one seat nearly always lost.
+    float a = Random::Range(0.0f, 360.0f) * kDeg2Rad;
+    first->transform().SetPosition({kFirstGhostOffset * std::cos(a), kFirstGhostOffset * std::sin(a), 0});
     first->SetActive(false);
     Ghost(*first, -1, true);
     auto* g = first->GetComponent<GhostAiPlayer>();
