@@ -1,7 +1,6 @@
 #include "games/ghost/ghost_ai_player.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "games/ghost/ghost_game_controller.h"
 #include "platform/engine/game_object.h"
@@ -55,7 +54,6 @@ void GhostAiPlayer::FixedUpdate() {
     }
     Rigidbody2D* body = rb.get();
     MoveSpeed = body ? body->velocity().magnitude() : 0;
-    if (Time::frameCount() % 300 == 0) fprintf(stderr, "DBG %.1f %s %.2f %.2f v=%.2f puck=%s %.2f %.2f\n", Time::time(), gameObject().name.c_str(), transform().position().x, transform().position().y, MoveSpeed, Puck ? Puck->name.c_str() : "-", Puck ? Puck->transform().position().x : 0.f, Puck ? Puck->transform().position().y : 0.f);
     LastRotation = transform().rotation();
 }
 
