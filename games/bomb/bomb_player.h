@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "games/colour_dash/stick_reader.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/animation.h"

@@ -9,7 +9,7 @@
 #include "games/bomb/bomb_player.h"
 #include "games/bomb/hazard_group.h"
 #include "games/bomb/warning_area.h"
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "games/run/hole_script.h"
 #include "games/run/move_on_path_script.h"
 #include "games/run/saw_script.h"

@@ -6,14 +6,15 @@
 
 #include "platform/ui/widgets.h"
 #include "shell/ads_control.h"
-#include "shell/match_controller.h"
+#include "shell/seat_fields.h"
+#include "shell/timed_match_controller.h"
 
 namespace jv {
 
 // The colour dash: 60 s of painting, boxes that cash the paint in or fire
 // rockets, the most points win. Seats as the contract has them, with the
-// bots as separate figures; the end ranks the scores.
-class ColorGameController : public MatchController {
+// bots as separate figures; the clock's end ranks the scores.
+class ColorGameController : public TimedMatchController {
 public:
     ColorGameController();
 
@@ -26,30 +27,27 @@ public:
     int ColorBoxCount = 0, RocketBoxCount = 0;
     Ref<ShowAds> SA;
     std::array<int, 4> ColorCount{};
-    float time = 60;
-    std::vector<Ref<Text>> TimerText;
     std::array<Ref<Text>, 4> ColorText;
     std::vector<Ref<GameObject>> SpawnPosition;
     Template ColorBox, RocketBox;
-    AudioClip TimerSound, SpawnSound;
-    float CountDownSoundTimer = 2;
+    AudioClip SpawnSound;
     int RedValue = 0, BlueValue = 0, GreenValue = 0, YellowValue = 0;
 
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
 
-    void StartCoundownTimer();
-    void UpdateTimer();
-    void GameOver();
+    bool& WinnerMark(int seat) override { return SeatField(seat, IsRedWin, IsBlueWin, IsGreenWin, IsYellowWin); }
+
     void FirstSpawn();
     void SpawnWaves();
     void AddPoint();
 
 protected:
     void SetMoving(GameObject& piece, bool on) override;
-    bool EndsByElimination() const override { return false; }
     void OnStartGame() override;
+    MatchResult DecideResult() override { return ScoreRankedEnd(ColorCount); }
+    void OnGameOver() override;
 
 private:
     void SpawnBox(const Template& box);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "games/colour_dash/box_life_time.h"
 #include "games/colour_dash/color_game_controller.h"
 #include "games/colour_dash/color_player.h"

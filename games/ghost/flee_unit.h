@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "games/ghost/flee.h"
 #include "games/ghost/steering_basics.h"
 #include "platform/engine/world.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "games/colour_dash/color_player.h"
 #include "games/ghost/flee.h"
 #include "games/ghost/flee_unit.h"
