@@ -21,6 +21,7 @@
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -60,14 +61,10 @@ void Area(GameObject& parent, Vector2 at, Vector2 size, float angle = 0) {
     GameObject* warn = CreateObject("Warning", &parent);
     warn->transform().SetLocalPosition(at);
     warn->transform().SetLocalRotation(Quaternion::Z(angle));
-    auto* w = warn->AddComponent<ShapeRenderer>();
-    w->shape = ShapeRenderer::Shape::Rectangle;
-    w->size = size;
+    auto* w = AddRectLook(*warn, size, Color::Hex(0xFF8A65, 0.12f), -6);
     w->cornerRadius = 0.1f;
-    w->color = Color::Hex(0xFF8A65, 0.12f);
     w->outlineColor = Color::Hex(0xFF5722, 0.6f);
     w->outlineWidth = 0.04f;
-    w->sortingOrder = -6;
     w->seat = ShapeRenderer::kNoSeat;
     warn->AddComponent<WarningArea>();
 
@@ -79,27 +76,19 @@ void Area(GameObject& parent, Vector2 at, Vector2 size, float angle = 0) {
     auto* area = blast->AddComponent<BoxCollider2D>();
     area->isTrigger = true;
     area->size = size;
-    auto* b = blast->AddComponent<ShapeRenderer>();
-    b->shape = ShapeRenderer::Shape::Rectangle;
-    b->size = size;
+    auto* b = AddRectLook(*blast, size, Color::Hex(0xFFA000, 0.9f), 25);
     b->cornerRadius = 0.1f;
-    b->color = Color::Hex(0xFFA000, 0.9f);
     b->outlineColor = Color::Hex(0xFFF176);
     b->outlineWidth = 0.1f;
-    b->sortingOrder = 25;
     b->seat = ShapeRenderer::kNoSeat;
 }
 
 void Bomb(GameObject& parent, Vector2 at) {
     GameObject* bomb = CreateObject("Bomb", &parent);
     bomb->transform().SetLocalPosition(at);
-    auto* body = bomb->AddComponent<ShapeRenderer>();
-    body->shape = ShapeRenderer::Shape::Circle;
-    body->radius = 0.38f;
-    body->color = Color::Hex(0x263238);
+    auto* body = AddCircleLook(*bomb, 0.38f, Color::Hex(0x263238), 12);
     body->outlineColor = Color::Hex(0x000000, 0.7f);
     body->outlineWidth = 0.05f;
-    body->sortingOrder = 12;
     body->seat = ShapeRenderer::kNoSeat;
     // The whole fuse, faint, under the part still to burn.
     GameObject* track = CreateObject("FuseTrack", bomb);
@@ -270,13 +259,9 @@ void BuildArena() {
     look->sortingOrder = -5;
 
     GameObject* floor = CreateObject("Floor");
-    auto* f = floor->AddComponent<ShapeRenderer>();
-    f->shape = ShapeRenderer::Shape::Rectangle;
+    auto* f = AddRectLook(*floor, {2 * kHalfWidth, 2 * kHalfHeight}, Color::Hex(0xD7CCC8), -20);
     f->art = ShapeRenderer::Art::Checker;
-    f->size = {2 * kHalfWidth, 2 * kHalfHeight};
-    f->color = Color::Hex(0xD7CCC8);
     f->outlineWidth = 0;
-    f->sortingOrder = -20;
     f->seat = ShapeRenderer::kNoSeat;
 }
 
@@ -315,14 +300,10 @@ GameObject* BuildFigure(int seat, bool bot) {
         lookObject = CreateObject("Look", f);
         lookObject->transform().SetLocalRotation(Quaternion::Z(-90));
     }
-    auto* look = lookObject->AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Circle;
+    auto* look = AddCircleLook(*lookObject, kFigureRadius, SeatColor(seat), 10);
     look->art = ShapeRenderer::Art::Piece;
-    look->radius = kFigureRadius;
-    look->color = SeatColor(seat);
     look->outlineColor = SeatColor(seat).Scaled(0.45f);
     look->outlineWidth = 0.05f;
-    look->sortingOrder = 10;
     look->seat = seat;
     return f;
 }

@@ -18,6 +18,7 @@
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -35,6 +36,7 @@ constexpr int kRocketsPerBurst = 8;
 // Rockets start clear of the figure that fired them, so a burst never hits
 // its own grabber.
 constexpr float kRocketStart = 0.75f;
+constexpr float kRocketLife = 2.0f;
 
 // A walking figure: 3.5 units/s from the stick; a wandering bot's push of
 // 5.2 levels out at the same speed (5.2 / (0.5 mass * 3 drag)).
@@ -143,6 +145,9 @@ void Rocket(GameObject& o, float angle) {
     fire->sortingOrder = 20;
     fire->seat = ShapeRenderer::kNoSeat;
     auto* r = o.AddComponent<RocketScript>();
+    // 9 units/s cross the whole floor in under 2 s: a rocket kept for the
+    // default 10 s would only fly on outside the field.
+    r->LifeTime = kRocketLife;
     r->SmallExplosion = SmallExplosion;
     r->DizzyStars = DizzyStars;
 }
@@ -164,15 +169,11 @@ void Box(GameObject& o, bool rocket) {
     o.layer = kBoxLayer;
     auto* solid = o.AddComponent<BoxCollider2D>();
     solid->size = {kBoxSize, kBoxSize};
-    auto* look = o.AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Rectangle;
+    auto* look = AddRectLook(o, {kBoxSize, kBoxSize}, rocket ? Color::Hex(0x8D6E63) : Color::Hex(0xFFFFFF), 5);
     look->art = ShapeRenderer::Art::Crate;
-    look->size = {kBoxSize, kBoxSize};
     look->cornerRadius = 0.06f;
-    look->color = rocket ? Color::Hex(0x8D6E63) : Color::Hex(0xFFFFFF);
     look->outlineColor = rocket ? Color::Hex(0x3E2723) : Color::Hex(0x455A64);
     look->outlineWidth = 0.05f;
-    look->sortingOrder = 5;
     look->seat = ShapeRenderer::kNoSeat;
     if (rocket) {
         GameObject* icon = CreateObject("RocketIcon", &o);
@@ -189,12 +190,8 @@ void Box(GameObject& o, bool rocket) {
             GameObject* q = CreateObject("Quarter" + std::to_string(k), &o);
             float qx = (k % 2 == 0 ? -1 : 1) * kBoxSize / 4, qy = (k < 2 ? 1 : -1) * kBoxSize / 4;
             q->transform().SetLocalPosition({qx, qy, 0});
-            auto* r = q->AddComponent<ShapeRenderer>();
-            r->shape = ShapeRenderer::Shape::Rectangle;
-            r->size = {kBoxSize / 2 - 0.08f, kBoxSize / 2 - 0.08f};
-            r->color = SeatColor(k);
+            auto* r = AddRectLook(*q, {kBoxSize / 2 - 0.08f, kBoxSize / 2 - 0.08f}, SeatColor(k), 6);
             r->outlineWidth = 0;
-            r->sortingOrder = 6;
             r->seat = ShapeRenderer::kNoSeat;
         }
     }
@@ -216,14 +213,10 @@ void BuildFloor() {
             // A little smaller than the tile: a figure paints the block its
             // middle is over, not every block its edge brushes.
             area->size = {kBlock * 0.6f, kBlock * 0.6f};
-            auto* look = b->AddComponent<ShapeRenderer>();
-            look->shape = ShapeRenderer::Shape::Rectangle;
-            look->size = {kBlock - 0.06f, kBlock - 0.06f};
+            auto* look = AddRectLook(*b, {kBlock - 0.06f, kBlock - 0.06f}, kFloor, -10);
             look->cornerRadius = 0.08f;
-            look->color = kFloor;
             look->outlineColor = kFloorLine;
             look->outlineWidth = 0.03f;
-            look->sortingOrder = -10;
             look->seat = ShapeRenderer::kNoSeat;
         }
 }
@@ -286,14 +279,10 @@ GameObject* BuildFigure(int seat, bool bot) {
         lookObject = CreateObject("Look", f);
         lookObject->transform().SetLocalRotation(Quaternion::Z(-90));
     }
-    auto* look = lookObject->AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Circle;
+    auto* look = AddCircleLook(*lookObject, kFigureRadius, SeatColor(seat), 10);
     look->art = ShapeRenderer::Art::Piece;
-    look->radius = kFigureRadius;
-    look->color = SeatColor(seat);
     look->outlineColor = SeatColor(seat).Scaled(0.45f);
     look->outlineWidth = 0.05f;
-    look->sortingOrder = 10;
     look->seat = seat;
     return f;
 }

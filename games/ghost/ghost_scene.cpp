@@ -21,6 +21,7 @@
 #include "shell/destroy_by_time.h"
 #include "shell/freeze_rotation_child.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -175,13 +176,9 @@ void BuildYard() {
     look->sortingOrder = -5;
 
     GameObject* grass = CreateObject("Grass");
-    auto* g = grass->AddComponent<ShapeRenderer>();
-    g->shape = ShapeRenderer::Shape::Rectangle;
+    auto* g = AddRectLook(*grass, {2 * kHalfWidth, 2 * kHalfHeight}, Color::Hex(0x33691E), -20);
     g->art = ShapeRenderer::Art::Checker;
-    g->size = {2 * kHalfWidth, 2 * kHalfHeight};
-    g->color = Color::Hex(0x33691E);
     g->outlineWidth = 0;
-    g->sortingOrder = -20;
     g->seat = ShapeRenderer::kNoSeat;
 
     int n = 0;
@@ -190,13 +187,9 @@ void BuildYard() {
         stone->transform().SetPosition({at[0], at[1], 0});
         // Drawn only: a hunting ghost heads straight for its prey and would
         // push against a solid stone between them for ever.
-        auto* s = stone->AddComponent<ShapeRenderer>();
-        s->shape = ShapeRenderer::Shape::Rectangle;
-        s->size = {0.7f, 0.5f};
+        auto* s = AddRectLook(*stone, {0.7f, 0.5f}, Color::Hex(0x90A4AE), 0);
         s->cornerRadius = 0.15f;
-        s->color = Color::Hex(0x90A4AE);
         s->outlineColor = Color::Hex(0x455A64);
-        s->sortingOrder = 0;
         s->seat = ShapeRenderer::kNoSeat;
     }
 }
@@ -223,14 +216,10 @@ void FigureLook(GameObject& f, int seat, float turn) {
         o = CreateObject("Look", &f);
         o->transform().SetLocalRotation(Quaternion::Z(turn));
     }
-    auto* look = o->AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Circle;
+    auto* look = AddCircleLook(*o, kFigureRadius, SeatColor(seat), 10);
     look->art = ShapeRenderer::Art::Piece;
-    look->radius = kFigureRadius;
-    look->color = SeatColor(seat);
     look->outlineColor = SeatColor(seat).Scaled(0.45f);
     look->outlineWidth = 0.05f;
-    look->sortingOrder = 10;
     look->seat = seat;
 }
 
