@@ -1,7 +1,10 @@
 #include "games/game_catalogue.h"
 
 // scene headers: begin
+#include "games/bomb/bomb_scene.h"
 #include "games/bumper/bumper_scene.h"
+#include "games/colour_dash/colour_dash_scene.h"
+#include "games/ghost/ghost_scene.h"
 #include "games/race/race_scene.h"
 #include "games/run/run_scene.h"
 #include "games/sumo/sumo_scene.h"
@@ -45,13 +48,13 @@ constexpr CatalogueRow kRows[] = {
     {"TankFlag3", nullptr, K::TankFlag, kTeams, false},
     {"Soccer", nullptr, K::Game, kTeams, false},
     {"SeaBattle", nullptr, K::Game, kFour, false},
-    {"Ghost", nullptr, K::Game, kFour, false},
-    {"ColorDash", nullptr, K::Game, kFour, false},
+    {"Ghost", BuildGhostScene, K::Game, kFour, true},
+    {"ColorDash", BuildColorDashScene, K::Game, kFour, true},
     {"BoxGame", nullptr, K::Game, kFour, false},
     {"Ninja", nullptr, K::Game, kFour, false},
     {"ChikkenGame", nullptr, K::Game, kFour, false},
     {"BankGame", nullptr, K::Game, kFour, false},
-    {"BomberGame", nullptr, K::Game, kFour, false},
+    {"BomberGame", BuildBomberGameScene, K::Game, kFour, true},
 };
 }  // namespace
 

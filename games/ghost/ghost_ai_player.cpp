@@ -1,0 +1,119 @@
+#include "games/ghost/ghost_ai_player.h"
+
+#include <cmath>
+
+#include "games/ghost/ghost_game_controller.h"
+#include "platform/engine/game_object.h"
+#include "platform/store/player_prefs.h"
+#include "shell/stored_keys.h"
+
+namespace jv {
+
+namespace {
+constexpr float kHuntTurn = 7.0f;     // per second, a bot ghost turning to its prey
+constexpr float kStickTurn = 10.0f;   // per second, a human ghost turning to its stick
+constexpr float kPushBelow = 3.0f;    // a bot ghost pushes only while slower than this
+constexpr float kSideGrip = 6.0f;     // per second, see Hunt
+}  // namespace
+
+void GhostAiPlayer::Awake() {
+    if (!IsSceneGhost) CheckTarget = GetComponent<ObjectSense>();
+    if (!Source) Source = GetComponent<AudioSource>();
+    rb = GetComponent<Rigidbody2D>();
+    transform().SetLocalScale({0, 0, 0});
+    if (AudioSource* s = Source.get()) s->PlayOneShot(GhostLaugh);
+    AiSpeed = Random::Range(1.8f, 2.5f);
+    Speed = Random::Range(1.8f, 2.5f);
+    if (Rigidbody2D* body = rb.get()) body->SetDrag(Random::Range(0.7f, 1.0f));
+    LastRotation = transform().rotation();
+}
+
+void GhostAiPlayer::Update() {
+    const float dt = Time::deltaTime();
+    Vector3 size = transform().localScale();
+    if (!(size == NormalScale)) transform().SetLocalScale(Vector3::Lerp(size, NormalScale, dt));  // swells into view
+    if (IsAIPlayer) return;
+    Vector2 axes = stick_.Read(HorizontalAxys, VertivcalAxys);
+    if ((axes.x == 0 && axes.y == 0) || !IsSMove) {
+        transform().SetRotation(LastRotation);
+        return;
+    }
+    float angle = std::atan2(-axes.x, axes.y) * kRad2Deg;
+    transform().SetRotation(Quaternion::Slerp(transform().rotation(), Quaternion::Z(angle), dt * kStickTurn));
+}
+
+void GhostAiPlayer::FixedUpdate() {
+    const float dt = Time::deltaTime();
+    if (IsSMove) {
+        if (IsAIPlayer) {
+            Hunt(dt);
+        } else {
+            Vector2 axes = stick_.Read(HorizontalAxys, VertivcalAxys);
+            if (axes.x != 0 || axes.y != 0) transform().Translate(Vector3(axes) * (Speed * dt));
+        }
+    }
+    Rigidbody2D* body = rb.get();
+    MoveSpeed = body ? body->velocity().magnitude() : 0;
+    LastRotation = transform().rotation();
+}
+
+void GhostAiPlayer::Hunt(float dt) {
+    if (ObjectSense* sense = CheckTarget.get()) Puck = sense->Puck;
+    GameObject* prey = Puck.get();
+    if (!prey) return;
+    targetPosition = prey->transform().position();
+    Vector3 d = targetPosition - transform().position();
+    float angle = std::atan2(d.y, d.x) * kRad2Deg;
+    transform().SetRotation(Quaternion::Slerp(transform().rotation(), Quaternion::Z(angle), dt * kHuntTurn));
+    Rigidbody2D* body = rb.get();
+    if (!body) return;
+    if (MoveSpeed <= kPushBelow) body->AddForce(transform().right().xy() * AiSpeed);
+    // The push only comes while the ghost is slow, and in between it coasts
+    // on: with nothing but its light drag to take the sideways part of its
+    // speed away, it ends up circling a figure that stands still, about
+    // 3 / drag units out, and never touches it. A hunting ghost grips: most
+    // of its sideways speed goes within a fraction of a second.
+    Vector2 ahead = transform().right().xy();
+    Vector2 v = body->velocity();
+    float along = Vector2::Dot(v, ahead);
+    Vector2 sideways = v - ahead * along;
+    body->SetVelocity(ahead * along + sideways * (1.0f - Clamp01(kSideGrip * dt)));
+}
+
+void GhostAiPlayer::OnCollisionEnter2D(const Collision2D& collision) {
+    GameObject* figure = collision.gameObject;
+    // Two ghosts on one figure in the same step: it is caught once.
+    if (!figure || !figure->CompareTag("Player") || figure->IsDestroying()) return;
+    Catch(*figure);
+}
+
+void GhostAiPlayer::Catch(GameObject& figure) {
+    Vector3 at = figure.transform().position();
+    Quaternion facing = figure.transform().rotation();
+    if (DeathEffect) Instantiate(DeathEffect, at, facing);
+    const int players = PlayerPrefs::GetInt(keys::kPlayerNumers);
+    const int needBot = PlayerPrefs::GetInt(keys::kNeedBot);
+    // Which ghost a seat's figure becomes: a bot seat's a bot ghost, a
+    // human's one steered by the same stick.
+    const Template* ghost = nullptr;
+    const std::string& name = figure.name;
+    if (name == "PlayerRed") {
+        ghost = &HumanGhosts[0];
+    } else if (name == "PlayerBlue") {
+        ghost = players == 1 ? &BotGhosts[1] : &HumanGhosts[1];
+    } else if (name == "PlayerGreen") {
+        if (players == 1 || (players == 2 && needBot == 1)) ghost = &BotGhosts[2];
+        else if (players == 2 || players == 3 || players == 4) ghost = &HumanGhosts[2];
+    } else if (name == "PlayerYellow") {
+        if (players == 1 || ((players == 2 || players == 3) && needBot == 1)) ghost = &BotGhosts[3];
+        else if (players == 2 || players == 3 || players == 4) ghost = &HumanGhosts[3];
+    } else {
+        Destroy(&figure);
+        return;
+    }
+    if (GameObject* cam = FindWithTag("MainCamera")) cam->SendMessage("AddName", name);
+    if (ghost && *ghost) Instantiate(*ghost, at, facing);
+    Destroy(&figure);
+}
+
+}  // namespace jv
