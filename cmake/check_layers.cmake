@@ -1,8 +1,8 @@
 # Fails the build when a layer includes one above it or a library the game
 # code must reach only through platform/:
 #   platform <- shell <- games, tournament, battleground <- app
-# and a game folder includes no other game's headers (games call each other
-# only by operation name). Run as: cmake -DROOT=<source dir> -P check_layers.cmake
+# A game may reuse another game's pieces (the bomb's patterns are the run's
+# hazards, the chicken's figures are the bank's carriers). Run as: cmake -DROOT=<source dir> -P check_layers.cmake
 set(allowed_shell platform shell)
 set(allowed_tournament platform shell tournament)
 set(allowed_games platform shell games)
@@ -19,16 +19,10 @@ foreach(layer shell tournament games battleground platform)
     foreach(line ${includes})
       if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_0-9]+)/([^\"]*)\"")
         set(top ${CMAKE_MATCH_1})
-        set(rest ${CMAKE_MATCH_2})
         if(top MATCHES "^(platform|shell|tournament|games|battleground|app)$")
           list(FIND allowed_${layer} ${top} ok)
           if(ok EQUAL -1)
             string(APPEND problems "  ${rel}: ${line} (${layer} may not include ${top}/)\n")
-          elseif(layer STREQUAL "games" AND top STREQUAL "games" AND rel MATCHES "^games/([^/]+)/")
-            set(own ${CMAKE_MATCH_1})
-            if(rest MATCHES "^([^/]+)/" AND NOT CMAKE_MATCH_1 STREQUAL own)
-              string(APPEND problems "  ${rel}: ${line} (a game includes no other game)\n")
-            endif()
           endif()
         endif()
       elseif(NOT layer STREQUAL "platform" AND line MATCHES "#[ \t]*include[ \t]*<(${engine_libs})")
