@@ -9,6 +9,7 @@
 #include "games/tanks/tank_scene.h"
 #include "games/run/run_scene.h"
 #include "games/race/race_scene.h"
+#include "games/bank/bank_scene.h"
 // scene headers: end
 
 namespace jv {
@@ -55,6 +56,7 @@ void RegisterGameScenes(World& world) {
         {"TankDeathmatch1", BuildTankDeathmatch1},
         {"TankDeathmatch2", BuildTankDeathmatch2},
         // other games
+        {"BankGame", BuildBankScene},
         // battleground scenes
         {nullptr, nullptr},
     };
