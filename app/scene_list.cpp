@@ -10,6 +10,7 @@
 #include "games/run/run_scene.h"
 #include "games/race/race_scene.h"
 #include "games/bank/bank_scene.h"
+#include "games/chicken/chicken_scene.h"
 // scene headers: end
 
 namespace jv {
@@ -57,6 +58,7 @@ void RegisterGameScenes(World& world) {
         {"TankDeathmatch2", BuildTankDeathmatch2},
         // other games
         {"BankGame", BuildBankScene},
+        {"ChikkenGame", BuildChikkenScene},
         // battleground scenes
         {nullptr, nullptr},
     };

@@ -14,8 +14,9 @@ void AddMoneyCountScript::Awake() {
 
 void AddMoneyCountScript::CreateChikken() {
     if (AudioSource* s = Source.get()) s->PlayOneShot(ChikkenSound);
-    if (Count >= 0 && Count <= 3)
-        if (BankgameController* c = Controller.get()) ++c->ColorCount[static_cast<size_t>(Count)];
+    // A bag that reaches a vault after the end changes no score under the banners.
+    BankgameController* c = Controller.get();
+    if (c && !c->IsGameOver && Count >= 0 && Count <= 3) ++c->ColorCount[static_cast<size_t>(Count)];
 }
 
 }  // namespace jv
