@@ -18,6 +18,7 @@
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -54,28 +55,16 @@ const std::vector<Vector2> kSpawnPoints = {
     {-6.5f, 1.8f},  {-2.6f, 1.8f},  {2.6f, 1.8f},  {6.5f, 1.8f},  {0, 3.3f},
 };
 
-ShapeRenderer* Look(GameObject& o, ShapeRenderer::Shape shape, Color colour, int order) {
-    auto* look = o.AddComponent<ShapeRenderer>();
-    look->shape = shape;
-    look->color = colour;
-    look->outlineColor = colour.Scaled(0.55f);
-    look->sortingOrder = order;
-    look->seat = ShapeRenderer::kNoSeat;
-    return look;
-}
-
 void MoneyBox(GameObject& o) {
     o.tag = "Chikken";
     o.layer = kLootLayer;
     // Round to the touch, so a carrier slides around one it cannot take.
     auto* c = o.AddComponent<CircleCollider2D>();
     c->radius = kBoxRadius;
-    auto* look = Look(o, ShapeRenderer::Shape::Rectangle, Color::Hex(0xC68642), 8);
+    auto* look = AddRectLook(o, {0.6f, 0.5f}, Color::Hex(0xC68642), 8);
     look->art = ShapeRenderer::Art::Crate;
-    look->size = {0.6f, 0.5f};
     look->cornerRadius = 0.05f;
-    GameObject* band = CreateObject("Band", &o);
-    Look(*band, ShapeRenderer::Shape::Rectangle, Color::Hex(0xFFD54F), 9)->size = {0.14f, 0.52f};
+    AddRectLook(*CreateObject("Band", &o), {0.14f, 0.52f}, Color::Hex(0xFFD54F), 9);
 }
 
 void MoneyBag(GameObject& o) {
@@ -83,18 +72,14 @@ void MoneyBag(GameObject& o) {
     o.layer = kIgnoreRaycastLayer;
     auto* c = o.AddComponent<CircleCollider2D>();
     c->radius = kBagRadius;
-    auto* look = Look(o, ShapeRenderer::Shape::Circle, Color::Hex(0xFFCA28), 11);
-    look->radius = kBagRadius;
-    look->outlineWidth = 0.05f;
-    GameObject* knot = CreateObject("Knot", &o);
-    knot->transform().SetLocalPosition({0, kBagRadius, 0});
-    Look(*knot, ShapeRenderer::Shape::Circle, Color::Hex(0x8D6E63), 12)->radius = 0.07f;
+    AddCircleLook(o, kBagRadius, Color::Hex(0xFFCA28), 11)->outlineColor = Color::Hex(0xA1887F);
+    AddCircleLook(*Decor("Knot", {0, kBagRadius}, &o), 0.07f, Color::Hex(0x8D6E63), 12);
     o.AddComponent<MyMoneyScript>();
 }
 
 void Spark(GameObject& o) {
     o.name = "Spark";
-    auto* look = Look(o, ShapeRenderer::Shape::Polygon, Color::Hex(0xFFF176, 0.9f), 24);
+    auto* look = AddLook(o, ShapeRenderer::Shape::Polygon, Color::Hex(0xFFF176, 0.9f), 24);
     look->points = {{0, 0.45f}, {0.12f, 0.12f}, {0.45f, 0}, {0.12f, -0.12f},
                     {0, -0.45f}, {-0.12f, -0.12f}, {-0.45f, 0}, {-0.12f, 0.12f}};
     o.AddComponent<DestroyByTime>()->LifeTime = 0.35f;
@@ -117,18 +102,10 @@ void StreetCar(GameObject& o, uint32_t paint) {
     area->radius = kHornRadius;
     horn->AddComponent<ShapeRenderer>()->SetEnabled(false);
 
-    auto* look = Look(o, ShapeRenderer::Shape::Rectangle, Color::Hex(paint), 15);
-    look->size = {kCarWidth, kCarLength};
-    look->cornerRadius = 0.18f;
-    look->outlineWidth = 0.05f;
-    GameObject* glass = CreateObject("Windscreen", &o);
-    glass->transform().SetLocalPosition({0, 0.3f, 0});
-    Look(*glass, ShapeRenderer::Shape::Rectangle, Color::Hex(0xB3E5FC), 16)->size = {kCarWidth - 0.18f, 0.3f};
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject* lamp = CreateObject("Headlight", &o);
-        lamp->transform().SetLocalPosition({side * 0.26f, kCarLength / 2 - 0.06f, 0});
-        Look(*lamp, ShapeRenderer::Shape::Circle, Color::Hex(0xFFF9C4), 16)->radius = 0.08f;
-    }
+    AddRectLook(o, {kCarWidth, kCarLength}, Color::Hex(paint), 15)->cornerRadius = 0.18f;
+    AddRectLook(*Decor("Windscreen", {0, 0.3f}, &o), {kCarWidth - 0.18f, 0.3f}, Color::Hex(0xB3E5FC), 16);
+    for (float side : {-1.0f, 1.0f})
+        AddCircleLook(*Decor("Headlight", {side * 0.26f, kCarLength / 2 - 0.06f}, &o), 0.08f, Color::Hex(0xFFF9C4), 16);
 
     o.AddComponent<StreetCarScript>()->Speed = kCarSpeed;
     auto* honk = o.AddComponent<CarHorn>();
@@ -139,41 +116,41 @@ void StreetCar(GameObject& o, uint32_t paint) {
     o.AddComponent<DestroyByTime>()->LifeTime = kCarLife;
 }
 
+// Flat paint on the ground: no outline.
+void Paint(const std::string& name, Vector2 at, Vector2 size, uint32_t colour, int order) {
+    AddRectLook(*Decor(name, at), size, Color::Hex(colour), order)->outlineWidth = 0;
+}
+
 void BuildPlaza() {
     // Paving, the road with its kerbs and lane marks, and two zebra crossings.
-    FieldRect("Plaza", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, 0xE6D7B9, -30);
-    FieldRect("Road", {0, 0}, {2 * kHalfWidth + 2, 2 * kRoadHalfHeight}, 0x546E7A, -25);
+    Paint("Plaza", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, 0xE6D7B9, -30);
+    Paint("Road", {0, 0}, {2 * kHalfWidth + 2, 2 * kRoadHalfHeight}, 0x546E7A, -25);
     for (float side : {-1.0f, 1.0f})
-        FieldRect("Kerb", {0, side * (kRoadHalfHeight + 0.06f)}, {2 * kHalfWidth + 2, 0.12f}, 0xB0BEC5, -24);
-    for (float x = -kHalfWidth + 0.4f; x < kHalfWidth; x += 1.4f)
-        FieldRect("LaneMark", {x, 0}, {0.7f, 0.08f}, 0xFFFFFF, -23);
+        Paint("Kerb", {0, side * (kRoadHalfHeight + 0.06f)}, {2 * kHalfWidth + 2, 0.12f}, 0xB0BEC5, -24);
+    for (float x = -kHalfWidth + 0.4f; x < kHalfWidth; x += 1.4f) Paint("LaneMark", {x, 0}, {0.7f, 0.08f}, 0xFFFFFF, -23);
     for (float cx : {-4.5f, 4.5f})
         for (float y = -kRoadHalfHeight + 0.17f; y < kRoadHalfHeight; y += 0.34f)
-            FieldRect("Zebra", {cx, y}, {1.1f, 0.17f}, 0xECEFF1, -22);
+            Paint("Zebra", {cx, y}, {1.1f, 0.17f}, 0xECEFF1, -22);
     // Flower beds at the ends of the field between the vaults.
     for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f}) FieldCircle("FlowerBed", {sx * 8.4f, sy * 2.0f}, 0.5f, 0x81C784, -20);
+        for (float sy : {-1.0f, 1.0f})
+            AddCircleLook(*Decor("FlowerBed", {sx * 8.4f, sy * 2.0f}), 0.5f, Color::Hex(0x81C784), -20);
     FieldWalls(kHalfWidth, kHalfHeight);
 }
 
 GameObject* BuildVault(int seat, BankgameController& controller) {
     const std::string colour = SeatColorName(seat);
-    GameObject* v = CreateObject("Home" + colour);
-    v->tag = "Finish";
-    v->transform().SetPosition({kSeatSide[seat][0] * kVaultX, kSeatSide[seat][1] * kVaultY});
-    auto* area = v->AddComponent<BoxCollider2D>();
-    area->isTrigger = true;
-    area->size = {kVaultWidth, kVaultHeight};
-    auto* look = Look(*v, ShapeRenderer::Shape::Rectangle, SeatColor(seat).WithAlpha(0.45f), -15);
-    look->size = {kVaultWidth, kVaultHeight};
+    GameObject* v = BuildTriggerArea("Home" + colour, "Finish", 0,
+                                     {kSeatSide[seat][0] * kVaultX, kSeatSide[seat][1] * kVaultY},
+                                     {kVaultWidth, kVaultHeight});
+    auto* look = AddRectLook(*v, {kVaultWidth, kVaultHeight}, SeatColor(seat).WithAlpha(0.45f), -15);
     look->cornerRadius = 0.12f;
     look->outlineColor = SeatColor(seat).Scaled(0.6f);
     look->outlineWidth = 0.1f;
     look->seat = seat;
     // The vault door faces the field.
-    GameObject* door = CreateObject("VaultDoor", v);
-    door->transform().SetLocalPosition({0, -kSeatSide[seat][1] * (kVaultHeight / 2 - 0.08f), 0});
-    Look(*door, ShapeRenderer::Shape::Rectangle, Color::Hex(0x90A4AE), -14)->size = {1.2f, 0.16f};
+    AddRectLook(*Decor("VaultDoor", {0, -kSeatSide[seat][1] * (kVaultHeight / 2 - 0.08f)}, v), {1.2f, 0.16f},
+                Color::Hex(0x90A4AE), -14);
     auto* count = v->AddComponent<AddMoneyCountScript>();
     count->Count = seat;
     count->ChikkenSound = {"cash_score"};
@@ -204,8 +181,8 @@ void BuildBankScene() {
     auto* spawner = cam->AddComponent<MoneySpawner>();
     spawner->MoneyBox = MoneyBox;
     for (size_t i = 0; i < kSpawnPoints.size(); ++i) {
-        GameObject* point = FieldCircle("SpawnPoint" + std::to_string(i + 1), kSpawnPoints[i], 0.42f, 0xD7C49E, -19);
-        point->GetComponent<ShapeRenderer>()->outlineWidth = 0;
+        GameObject* point = Decor("SpawnPoint" + std::to_string(i + 1), kSpawnPoints[i]);
+        AddCircleLook(*point, 0.42f, Color::Hex(0xD7C49E), -19)->outlineWidth = 0;
         spawner->SpawnPoints.push_back(point);
     }
 

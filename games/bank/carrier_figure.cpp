@@ -2,13 +2,14 @@
 
 #include "games/bank/chikken_player.h"
 #include "games/bank/hit_controller.h"
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/animation.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/shape_renderer.h"
 #include "platform/ui/widgets.h"
 #include "shell/destroy_by_time.h"
+#include "shell/scene_shapes.h"
 
 namespace jv {
 
@@ -17,31 +18,16 @@ constexpr float kFigureRadius = 0.36f;
 constexpr float kCarryDistance = 0.5f;  // the carry point, in front of the figure
 constexpr float kDrag = 6;              // shoves between figures die out in a fraction of a second
 
-ShapeRenderer* Look(GameObject& o, ShapeRenderer::Shape shape, uint32_t colour, int order) {
-    auto* look = o.AddComponent<ShapeRenderer>();
-    look->shape = shape;
-    look->color = Color::Hex(colour);
-    look->outlineColor = Color::Hex(colour).Scaled(0.5f);
-    look->sortingOrder = order;
-    look->seat = ShapeRenderer::kNoSeat;
-    return look;
-}
-
 GameObject* BuildFallen(int seat, const std::string& colour) {
     GameObject* fallen = CreateObject("Fallen" + colour);
-    auto* body = fallen->AddComponent<ShapeRenderer>();
-    body->shape = ShapeRenderer::Shape::Capsule;
+    auto* body = AddLook(*fallen, ShapeRenderer::Shape::Capsule, SeatColor(seat).Scaled(0.75f), 9);
     body->size = {kFigureRadius * 3.2f, kFigureRadius * 1.4f};
-    body->color = SeatColor(seat).Scaled(0.75f);
     body->outlineColor = SeatColor(seat).Scaled(0.4f);
-    body->sortingOrder = 9;
     body->seat = seat;
     // Stars over the head of a figure that was run over.
     for (int i = 0; i < 3; ++i) {
-        GameObject* star = CreateObject("Daze", fallen);
-        star->transform().SetLocalPosition({-0.3f + 0.3f * static_cast<float>(i), 0.42f, 0});
-        auto* s = Look(*star, ShapeRenderer::Shape::Circle, 0xFFEB3B, 12);
-        s->radius = 0.08f;
+        GameObject* star = Decor("Daze", {-0.3f + 0.3f * static_cast<float>(i), 0.42f}, fallen);
+        AddCircleLook(*star, 0.08f, Color::Hex(0xFFEB3B), 12);
     }
     fallen->AddComponent<AudioSource>();
     fallen->SetActive(false);
@@ -51,30 +37,16 @@ GameObject* BuildFallen(int seat, const std::string& colour) {
 
 void CarrierHitEffect(GameObject& o) {
     o.name = "Hit";
-    auto* look = Look(o, ShapeRenderer::Shape::Circle, 0xFFFFFF, 25);
-    look->radius = 0.35f;
-    look->color = Color::Hex(0xFFFFFF, 0.7f);
+    auto* look = AddCircleLook(o, 0.35f, Color::Hex(0xFFFFFF, 0.7f), 25);
     look->outlineColor = Color::Hex(0xFFD54F);
     look->outlineWidth = 0.06f;
     o.AddComponent<DestroyByTime>()->LifeTime = 0.4f;
 }
 
-GameObject* FieldRect(const std::string& name, Vector2 at, Vector2 size, uint32_t colour, int order,
-                      GameObject* parent) {
+GameObject* Decor(const std::string& name, Vector2 at, GameObject* parent) {
     GameObject* o = CreateObject(name, parent);
     if (parent) o->transform().SetLocalPosition({at.x, at.y, 0});
     else o->transform().SetPosition(at);
-    Look(*o, ShapeRenderer::Shape::Rectangle, colour, order)->size = size;
-    o->GetComponent<ShapeRenderer>()->outlineWidth = 0;
-    return o;
-}
-
-GameObject* FieldCircle(const std::string& name, Vector2 at, float radius, uint32_t colour, int order,
-                        GameObject* parent) {
-    GameObject* o = CreateObject(name, parent);
-    if (parent) o->transform().SetLocalPosition({at.x, at.y, 0});
-    else o->transform().SetPosition(at);
-    Look(*o, ShapeRenderer::Shape::Circle, colour, order)->radius = radius;
     return o;
 }
 
@@ -125,14 +97,10 @@ GameObject* BuildCarrier(const CarrierSetup& s) {
     f->AddComponent<ShapeRenderer>()->SetEnabled(false);
     GameObject* model = CreateObject("Body" + colour, f);
     if (s.bot) model->transform().SetLocalRotation(Quaternion::Z(-90));
-    auto* look = model->AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Circle;
+    auto* look = AddCircleLook(*model, kFigureRadius, SeatColor(s.seat), 10);
     look->art = ShapeRenderer::Art::Piece;
-    look->radius = kFigureRadius;
-    look->color = SeatColor(s.seat);
     look->outlineColor = SeatColor(s.seat).Scaled(0.45f);
     look->outlineWidth = 0.06f;
-    look->sortingOrder = 10;
     look->seat = s.seat;
 
     GameObject* carry = CreateObject("CarryPoint" + colour, f);

@@ -35,11 +35,8 @@ GameObject* BuildCarrier(const CarrierSetup& setup);
 // The burst copied at the carry point on pickup and on a lost bag.
 void CarrierHitEffect(GameObject& o);
 
-// Plain pieces of a top-down field.
-GameObject* FieldRect(const std::string& name, Vector2 at, Vector2 size, uint32_t colour, int order,
-                      GameObject* parent = nullptr);
-GameObject* FieldCircle(const std::string& name, Vector2 at, float radius, uint32_t colour, int order,
-                        GameObject* parent = nullptr);
+// An empty piece of scenery at `at` (local to `parent` when given), for a look.
+GameObject* Decor(const std::string& name, Vector2 at, GameObject* parent = nullptr);
 // The border of the field: figures stay on screen.
 void FieldWalls(float halfWidth, float halfHeight);
 

@@ -4,7 +4,7 @@
 
 #include "games/bank/hit_controller.h"
 #include "games/bank/money_spawner.h"
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "platform/engine/game_object.h"
 
 namespace jv {

@@ -8,16 +8,16 @@ namespace jv {
 // penned.
 class ChickenGameController : public BankgameController {
 public:
-    ChickenGameController() { time = 45; }
+    ChickenGameController() {
+        matchSeconds = 60;
+        time = 45;
+    }
 
     int ChickenCount = 0;  // penned by all seats together
 
     static constexpr int kChickensToEnd = 20;
 
-protected:
-    float MatchSeconds() const override { return 60; }
-    // Exactly 20: the count is only ever raised one at a time.
-    bool EndsEarly() const override { return ChickenCount == kChickensToEnd; }
+    void Update() override;
 };
 
 }  // namespace jv

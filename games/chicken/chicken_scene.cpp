@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/shape_renderer.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -38,32 +39,23 @@ constexpr float kSeatSide[4][2] = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
 // a good walk from every pen.
 constexpr Boundary kYard{1.7f, -1.7f, -3.2f, 3.2f};
 
-ShapeRenderer* Look(GameObject& o, ShapeRenderer::Shape shape, uint32_t colour, int order) {
-    auto* look = o.AddComponent<ShapeRenderer>();
-    look->shape = shape;
-    look->color = Color::Hex(colour);
-    look->outlineColor = Color::Hex(colour).Scaled(0.6f);
-    look->sortingOrder = order;
-    look->seat = ShapeRenderer::kNoSeat;
+// Flat paint on the ground: no outline.
+ShapeRenderer* Paint(const std::string& name, Vector2 at, Vector2 size, uint32_t colour, int order,
+                     GameObject* parent = nullptr) {
+    auto* look = AddRectLook(*Decor(name, at, parent), size, Color::Hex(colour), order);
+    look->outlineWidth = 0;
     return look;
 }
 
 // A chicken seen from above, beak up, `scale` of the loose one's size.
 void DrawChicken(GameObject& o, float scale, int order) {
-    auto* body = Look(o, ShapeRenderer::Shape::Circle, 0xFAFAFA, order);
-    body->radius = kChickenRadius * scale;
-    body->outlineColor = Color::Hex(0xBDBDBD);
-    GameObject* wingL = CreateObject("Wing", &o);
-    wingL->transform().SetLocalPosition({-0.17f * scale, -0.04f * scale, 0});
-    Look(*wingL, ShapeRenderer::Shape::Circle, 0xEEEEEE, order + 1)->radius = 0.11f * scale;
-    GameObject* wingR = CreateObject("Wing", &o);
-    wingR->transform().SetLocalPosition({0.17f * scale, -0.04f * scale, 0});
-    Look(*wingR, ShapeRenderer::Shape::Circle, 0xEEEEEE, order + 1)->radius = 0.11f * scale;
-    GameObject* comb = CreateObject("Comb", &o);
-    comb->transform().SetLocalPosition({0, 0.2f * scale, 0});
-    Look(*comb, ShapeRenderer::Shape::Circle, 0xE53935, order + 2)->radius = 0.08f * scale;
-    GameObject* beak = CreateObject("Beak", &o);
-    auto* b = Look(*beak, ShapeRenderer::Shape::Polygon, 0xFFA000, order + 2);
+    AddCircleLook(o, kChickenRadius * scale, Color::Hex(0xFAFAFA), order)->outlineColor = Color::Hex(0xBDBDBD);
+    for (float side : {-1.0f, 1.0f})
+        AddCircleLook(*Decor("Wing", {side * 0.17f * scale, -0.04f * scale}, &o), 0.11f * scale, Color::Hex(0xEEEEEE),
+                      order + 1)
+            ->outlineColor = Color::Hex(0xBDBDBD);
+    AddCircleLook(*Decor("Comb", {0, 0.2f * scale}, &o), 0.08f * scale, Color::Hex(0xE53935), order + 2);
+    auto* b = AddLook(*Decor("Beak", {0, 0}, &o), ShapeRenderer::Shape::Polygon, Color::Hex(0xFFA000), order + 2);
     b->points = {{-0.07f * scale, 0.26f * scale}, {0.07f * scale, 0.26f * scale}, {0, 0.4f * scale}};
 }
 
@@ -90,15 +82,8 @@ void CarriedChicken(GameObject& o) {
 GameObject* BuildPen(int seat) {
     const std::string colour = SeatColorName(seat);
     const float sx = kSeatSide[seat][0], sy = kSeatSide[seat][1];
-    GameObject* pen = CreateObject("Home" + colour);
-    pen->tag = "Finish";
-    pen->transform().SetPosition({sx * kPenX, sy * kPenY});
-    auto* area = pen->AddComponent<BoxCollider2D>();
-    area->isTrigger = true;
-    area->size = {kPenWidth, kPenHeight};
-    auto* floor = Look(*pen, ShapeRenderer::Shape::Rectangle, 0xD7B98E, -15);
-    floor->size = {kPenWidth, kPenHeight};
-    floor->color = SeatColor(seat).WithAlpha(0.35f);
+    GameObject* pen = BuildTriggerArea("Home" + colour, "Finish", 0, {sx * kPenX, sy * kPenY}, {kPenWidth, kPenHeight});
+    auto* floor = AddRectLook(*pen, {kPenWidth, kPenHeight}, SeatColor(seat).WithAlpha(0.35f), -15);
     floor->outlineColor = SeatColor(seat).Scaled(0.6f);
     floor->outlineWidth = 0.08f;
     floor->seat = seat;
@@ -107,9 +92,9 @@ GameObject* BuildPen(int seat) {
     const Vector2 rails[3][2] = {{{0, back}, {kPenWidth, 0.1f}},
                                  {{-kPenWidth / 2, 0}, {0.1f, kPenHeight}},
                                  {{kPenWidth / 2, 0}, {0.1f, kPenHeight}}};
-    for (const auto& rail : rails) FieldRect("Fence", rail[0], rail[1], 0x795548, -13, pen);
+    for (const auto& rail : rails) Paint("Fence", rail[0], rail[1], 0x795548, -13, pen);
     for (float x : {-kPenWidth / 2, kPenWidth / 2})
-        FieldCircle("FencePost", {x, -back}, 0.1f, 0x5D4037, -12, pen);
+        AddCircleLook(*Decor("FencePost", {x, -back}, pen), 0.1f, Color::Hex(0x5D4037), -12);
 
     GameObject* point = CreateObject("PenPoint" + colour, pen);
     point->transform().SetLocalPosition({0, sy * 0.2f, 0});
@@ -132,14 +117,11 @@ GameObject* BuildPen(int seat) {
 }
 
 void BuildYard() {
-    FieldRect("Yard", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, 0x9CCC65, -30);
-    FieldRect("Dust", {0, 0}, {2 * kYard.Right + 1, 2 * kYard.Up + 1}, 0xD4C08A, -28);
-    for (float sx : {-1.0f, 1.0f}) {
-        GameObject* hay = FieldRect("HayBale", {sx * 7.8f, 0}, {0.9f, 1.6f}, 0xFBC02D, -20);
-        hay->GetComponent<ShapeRenderer>()->art = ShapeRenderer::Art::Crate;
-    }
-    FieldCircle("Pond", {0, 3.5f}, 0.5f, 0x4FC3F7, -20);
-    FieldCircle("Feed", {0, -3.5f}, 0.45f, 0xFFE082, -20);
+    Paint("Yard", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, 0x9CCC65, -30);
+    Paint("Dust", {0, 0}, {2 * kYard.Right + 1, 2 * kYard.Up + 1}, 0xD4C08A, -28);
+    for (float sx : {-1.0f, 1.0f}) Paint("HayBale", {sx * 7.8f, 0}, {0.9f, 1.6f}, 0xFBC02D, -20)->art = ShapeRenderer::Art::Crate;
+    AddCircleLook(*Decor("Pond", {0, 3.5f}), 0.5f, Color::Hex(0x4FC3F7), -20);
+    AddCircleLook(*Decor("Feed", {0, -3.5f}), 0.45f, Color::Hex(0xFFE082), -20);
     FieldWalls(kHalfWidth, kHalfHeight);
 }
 

@@ -7,7 +7,7 @@
 #include "games/bank/car_spawner.h"
 #include "games/bank/money_spawner.h"
 #include "games/bank/street_car_script.h"
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/animation.h"
 #include "tests/games/bank/carrier_fixture.h"
