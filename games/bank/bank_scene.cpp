@@ -35,7 +35,7 @@ constexpr float kCarStartX = 10.8f;           // just off screen
 constexpr float kCarLife = 2 * kCarStartX / kCarSpeed + 0.3f;  // gone once it is off the other side
 constexpr float kHornRadius = 1.6f;
 constexpr float kVaultWidth = 2.6f, kVaultHeight = 1.5f;
-constexpr float kVaultX = 4.0f, kVaultY = 4.55f;
+constexpr float kVaultX = 4.5f, kVaultY = 4.55f;
 constexpr float kStartY = 3.4f;               // figures start in front of their vaults
 constexpr float kMoveSpeed = 3.5f;
 constexpr float kBoxRadius = 0.3f;
@@ -48,11 +48,11 @@ constexpr int kCarLayer = 10;
 // the seats' sticks sit.
 constexpr float kSeatSide[4][2] = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
 
-// Money boxes appear near the road on both sides, and one between each
-// pair of vaults: the richest spots are the ones next to the traffic.
+// Money boxes appear along both kerbs of the road: a carrier whose own side
+// is bare crosses for the other side's boxes, through the traffic.
 const std::vector<Vector2> kSpawnPoints = {
-    {-6.5f, -1.8f}, {-2.6f, -1.8f}, {2.6f, -1.8f}, {6.5f, -1.8f}, {0, -3.3f},
-    {-6.5f, 1.8f},  {-2.6f, 1.8f},  {2.6f, 1.8f},  {6.5f, 1.8f},  {0, 3.3f},
+    {-7.0f, -1.4f}, {-4.2f, -1.4f}, {-1.4f, -1.4f}, {1.4f, -1.4f}, {4.2f, -1.4f}, {7.0f, -1.4f},
+    {-7.0f, 1.4f},  {-4.2f, 1.4f},  {-1.4f, 1.4f},  {1.4f, 1.4f},  {4.2f, 1.4f},  {7.0f, 1.4f},
 };
 
 void MoneyBox(GameObject& o) {

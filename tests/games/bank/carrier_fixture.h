@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -137,6 +139,53 @@ inline std::array<int, 4> ExpectedPoints(const std::array<int, 4>& scores) {
         out[static_cast<size_t>(k)] = kPlace[better];
     }
     return out;
+}
+
+}  // namespace jv::test
+
+namespace jv::test {
+
+// Holds every seat still, so only what a test does moves anything.
+inline void HoldEveryone(BankgameController& c) {
+    for (auto& p : c.ActivePlayers)
+        if (GameObject* o = p.get())
+            if (auto* cp = o->GetComponent<ChikkenPlayer>()) cp->IsSMove = false;
+}
+
+// A one-player match in cups mode through the headless runner: the idle
+// human and three bots play until the match ends, by its clock after
+// `clockSeconds` or earlier when `endsEarly` says the scores allow it; the
+// place points follow the scores and the scoreboard comes 3 s later.
+template <class EarlyEnd>
+void ExpectCupsMatchEndsWithPointsByScore(const std::string& scene, double clockSeconds, EarlyEnd endsEarly) {
+    SimRun r = RunSim("--scene " + scene + " --set PlayerNumers=1 --set NeedBot=1 --set IsCups=1 --seconds " +
+                      std::to_string(static_cast<int>(clockSeconds) + 8));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const double release = 73.0 / 60;  // StartGame, 1.2 s after the scene's first frame
+    const double over = r.ShownAt("GameOverPanel");
+    ASSERT_GT(over, release) << "the match never ended";
+    std::array<int, 4> scores{};
+    for (int k = 0; k < 4; ++k) {
+        const std::string shown = r.LastText(std::string("ColorText") + SeatColorName(k));
+        scores[static_cast<size_t>(k)] = shown.empty() ? 0 : std::stoi(shown);
+    }
+    if (std::abs(over - (release + clockSeconds)) > 1e-6) {
+        EXPECT_TRUE(endsEarly(scores)) << "ended at " << over << " with the clock still running";
+    }
+    EXPECT_EQ(scores[0], 0) << "the idle human scores nothing";
+    EXPECT_GT(scores[1] + scores[2] + scores[3], 0) << "the bots deliver";
+    EXPECT_EQ(r.LastText("TimerText"), "00 : 00");
+    const std::array<int, 4> expected = ExpectedPoints(scores);
+    const nlohmann::json& prefs = r.EndPrefs();
+    for (int k = 0; k < 4; ++k) {
+        const std::string key = NewCountKey(k);
+        ASSERT_TRUE(prefs.contains(key)) << key;
+        EXPECT_EQ(prefs[key].get<int>(), expected[static_cast<size_t>(k)]) << key;
+    }
+    double scoreboard = -1;
+    for (auto& e : r.events)
+        if (e["event"] == "scene" && e["name"] == "TournamentScene") scoreboard = e["t"];
+    EXPECT_NEAR(scoreboard, over + 3, 1e-6);
 }
 
 }  // namespace jv::test

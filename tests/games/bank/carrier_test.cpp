@@ -35,11 +35,7 @@ protected:
         BoxAt(figure->transform().position2D() + Vector2{0, 0.6f});
         ASSERT_TRUE(FramesUntil([&] { return Carrier(figure)->IsHaveChikken; }, 0.5));
     }
-    // Holds every active seat still, so only what a test does moves anything.
-    void HoldEveryone() {
-        for (auto& p : c->ActivePlayers)
-            if (auto* cp = Carrier(p.get())) cp->IsSMove = false;
-    }
+    void HoldEveryone() { test::HoldEveryone(*c); }
 };
 
 TEST_F(CarrierTest, ACarKnocksTheFigureDownForOneAndAHalfSecondsAndTheBagIsLost) {
