@@ -116,6 +116,20 @@ TEST_F(CarrierTest, AHumanWalksByItsStickAndKeepsItsFacingWhenItLetsGo) {
     EXPECT_EQ(yellow->transform().position2D(), stopped);
 }
 
+TEST_F(CarrierTest, TwoFiguresThatMeetArePushedBackFromTheirContact) {
+    Play("BankGame", 4, 0);
+    Seconds(1.3);
+    GameObject* red = Human(0);
+    GameObject* yellow = Human(3);
+    // Side by side, just overlapping: the next step meets them head-on.
+    red->transform().SetPosition2D({-0.35f, -3.0f});
+    yellow->transform().SetPosition2D({0.35f, -3.0f});
+    ASSERT_TRUE(FramesUntil([&] { return red->GetComponent<Rigidbody2D>()->velocity().x < 0; }, 0.2));
+    EXPECT_GT(yellow->GetComponent<Rigidbody2D>()->velocity().x, 0) << "each away from the other";
+    EXPECT_NEAR(red->GetComponent<Rigidbody2D>()->velocity().x, -yellow->GetComponent<Rigidbody2D>()->velocity().x, 1e-3f)
+        << "with the same force";
+}
+
 TEST_F(CarrierTest, BotSpeedsStayInTheirRanges) {
     struct Row {
         const char* scene;
