@@ -1,8 +1,10 @@
 #include "games/game_catalogue.h"
 
 // scene headers: begin
+#include "games/bank/bank_scene.h"
 #include "games/bomb/bomb_scene.h"
 #include "games/bumper/bumper_scene.h"
+#include "games/chicken/chicken_scene.h"
 #include "games/colour_dash/colour_dash_scene.h"
 #include "games/ghost/ghost_scene.h"
 #include "games/race/race_scene.h"
@@ -52,8 +54,8 @@ constexpr CatalogueRow kRows[] = {
     {"ColorDash", BuildColorDashScene, K::Game, kFour, true},
     {"BoxGame", nullptr, K::Game, kFour, false},
     {"Ninja", nullptr, K::Game, kFour, false},
-    {"ChikkenGame", nullptr, K::Game, kFour, false},
-    {"BankGame", nullptr, K::Game, kFour, false},
+    {"ChikkenGame", BuildChikkenScene, K::Game, kFour, true},
+    {"BankGame", BuildBankScene, K::Game, kFour, true},
     {"BomberGame", BuildBomberGameScene, K::Game, kFour, true},
 };
 }  // namespace

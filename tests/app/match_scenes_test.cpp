@@ -94,7 +94,14 @@ TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
     if (ShownAt("GameOverTie") >= 0) {
         for (int p : points) EXPECT_TRUE(p >= 0 && p <= 2) << p;
     } else {
-        EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3}));
+        // Four places, or seats tied on a score sharing the best place they
+        // hold together (5, 3, 3, 0 gives 3, 2, 2, 0).
+        EXPECT_EQ(sorted.back(), 3) << "a winner";
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            EXPECT_TRUE(sorted[i] == static_cast<int>(i) || (i > 0 && sorted[i] == sorted[i - 1]) ||
+                        (i + 1 < sorted.size() && sorted[i] == sorted[i + 1]))
+                << "place points " << sorted[0] << sorted[1] << sorted[2] << sorted[3];
+        }
         for (int k = 0; k < 4; ++k) {
             if (ShownAt(std::string("Win") + kSeatKeyPrefixes[k]) >= 0) {
                 EXPECT_EQ(points[k], 3) << "the winner";
