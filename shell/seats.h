@@ -17,6 +17,11 @@ enum class SeatRole { Empty, Human, Bot };
 // seats nobody.
 SeatRole SeatRoleFor(int playerNumers, int needBot, int seat);
 
+// Headless sweeps only: every seat a player count would occupy is a bot,
+// Red's included. Off in the game.
+void SetBotsOnly(bool on);
+bool BotsOnly();
+
 // Place points of the elimination list entry `outIndex` (0 = first out) in a
 // match with `occupiedSeats` seats, or -1 when that entry scores nothing.
 int PlacePointsFor(int occupiedSeats, int outIndex);

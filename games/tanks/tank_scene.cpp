@@ -438,7 +438,8 @@ void BuildTankScene(const TankLevel& level, TankMode mode) {
     // Seat order, humans' tanks before the bots': the order the trace and
     // the callbacks see them in.
     for (int k = 0; k < 4; ++k) {
-        GameObject* tank = BuildTank(k, false, level.spawns[static_cast<size_t>(k)], mode);
+        // Red has no separate bot: in a bots-only run its own tank is one.
+        GameObject* tank = BuildTank(k, k == 0 && BotsOnly(), level.spawns[static_cast<size_t>(k)], mode);
         match->Player[static_cast<size_t>(k)] = tank;
         match->Joystick.push_back(BuildSeatButton(*canvas, k, *tank, "PressButton", "ButtonUp", "PlayerButton"));
     }
