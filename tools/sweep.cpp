@@ -189,6 +189,7 @@ int main(int argc, char** argv) {
     std::printf("%-10s %-9s %7s %7s %6s %6s %7s %7s %7s %7s  %s\n", "scene", "humans", "counted", "humLeft", "<=90s",
                 "<=180s", "unended", "median", "p99", "max", "wins R/B/G/Y (ties)");
     bool allGood = true;
+    std::vector<Result> slow;  // counted matches past 90 s or unended, to replay
     for (size_t s = 0; s < scenes.size(); ++s) {
         for (size_t u = 0; u < kHumans.size(); ++u) {
             int counted = 0, humansLeft = 0, within90 = 0, within180 = 0, unended = 0, ties = 0;
@@ -202,11 +203,13 @@ int main(int argc, char** argv) {
                 }
                 ++counted;
                 if (r.outcome == kTimedOut) {
+                    slow.push_back(r);
                     ++unended;
                     times.push_back(limit);
                     continue;
                 }
                 times.push_back(r.seconds);
+                if (r.seconds > 90) slow.push_back(r);
                 within90 += r.seconds <= 90;
                 within180 += r.seconds <= 180;
                 if (r.winner >= 0) ++wins[static_cast<size_t>(r.winner)];
@@ -224,6 +227,13 @@ int main(int argc, char** argv) {
                 for (int w : wins)
                     if (w * 2 > counted) allGood = false;
         }
+    }
+    if (!slow.empty()) {
+        std::printf("\nslow or unended (scene/humans/seed/seconds):");
+        for (const Result& r : slow)
+            std::printf(" %s/%d/%u/%.0f", scenes[static_cast<size_t>(r.scene)].c_str(), kHumans[static_cast<size_t>(r.setup)],
+                        r.seed, r.seconds);
+        std::printf("\n");
     }
     std::printf("\n%s\n", allGood ? "every counted match ended within 180 s, 99%% within 90 s, no seat won more than "
                                     "half of the bots-only matches"
