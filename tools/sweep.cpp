@@ -21,6 +21,7 @@
 
 #include "app/session.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/trace.h"
 #include "shell/match_controller.h"
 #include "shell/seats.h"
 
@@ -61,6 +62,11 @@ Result Play(const std::string& scene, const Job& job, double limit) {
     o.memoryStore = true;
     o.botsOnly = humans == 0;
     o.sets = {"PlayerNumers=" + std::to_string(humans == 0 ? 1 : humans), "NeedBot=1"};
+    // Tracing on, as in `jollyvale sim`, so a run here replays there.
+    struct Discard : TraceSink {
+        void Emit(const TraceEvent&) override {}
+    } discard;
+    Trace::SetSink(&discard);
     Session session;
     std::string error;
     if (!session.Prepare(o, error) || !session.Start(error)) {
@@ -79,7 +85,7 @@ Result Play(const std::string& scene, const Job& job, double limit) {
             r.outcome = kEnded;
             if (match->ListNumber == 1 && !match->Players.empty() && match->Players[0])
                 r.winner = match->SeatOfObject(*match->Players[0]);
-            return r;
+            break;
         }
         int botsLeft = 0, humansLeft = 0;
         for (auto& p : match->ActivePlayers) {
@@ -89,10 +95,11 @@ Result Play(const std::string& scene, const Job& job, double limit) {
         }
         if (botsLeft == 0 && humansLeft >= 2) {
             r.outcome = kHumansLeft;
-            return r;
+            break;
         }
-        if (r.seconds >= limit) return r;
+        if (r.seconds >= limit) break;
     }
+    Trace::SetSink(nullptr);
     return r;
 }
 

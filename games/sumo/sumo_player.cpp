@@ -74,8 +74,22 @@ void SumoPlayer::FixedUpdate() {
     if (IsSMove && IsAIPlayer) BotLogic(dt);
 }
 
+void SumoPlayer::WatchCalm(float dt) {
+    calm_ += dt;
+    calmCheck_ -= dt;
+    if (calmCheck_ > 0) return;
+    calmCheck_ = 0.5f;
+    int standing = 0;
+    for (auto& o : World::Current().objects())
+        if (auto* w = o->IsDestroying() ? nullptr : o->GetComponent<SumoPlayer>(); w && !w->fallen() && o->activeInHierarchy())
+            ++standing;
+    if (standing != wrestlersSeen_) calm_ = 0;
+    wrestlersSeen_ = standing;
+}
+
 void SumoPlayer::BotLogic(float dt) {
     RandomWait += dt;
+    WatchCalm(dt);
     // The ray starts inside our own body, which Box2D does not report; the
     // scene keeps trigger areas out of queries, so the first hit is the
     // nearest other body ahead.
@@ -83,7 +97,16 @@ void SumoPlayer::BotLogic(float dt) {
     RaycastHit2D hit = Physics2D::Raycast(transform().position2D(), direction);
     if (!hit) return;  // facing open water: carry on as before
     Animation* a = animation_.get();
-    if (hit.collider->gameObject().CompareTag("Player") && RandomWait >= RandomTimer) {
+    // After a long calm a charge that still sees its wrestler runs on to
+    // it, instead of resting half-way and turning to the next one.
+    const bool bold = calm_ >= kCalmSeconds;
+    if (charging_) boldChargeLeft_ -= dt;
+    const bool runsOn = bold && charging_ && boldChargeLeft_ > 0;
+    if (hit.collider->gameObject().CompareTag("Player") && (RandomWait >= RandomTimer || runsOn)) {
+        // Each bold charge its own length: two bots glued together at the
+        // same speed shove nobody, so one of them lets go first.
+        if (!charging_) boldChargeLeft_ = Random::Range(1.0f, 2.5f);
+        charging_ = true;
         IsRotation = false;
         if (Rigidbody2D* rb = body()) rb->SetAngularVelocity(0);
         if (a) a->Play(kMoveAnimation);
@@ -91,6 +114,7 @@ void SumoPlayer::BotLogic(float dt) {
         // follows the charge.
         Invoke("Wait", InvokeRandomWait);
     } else {
+        charging_ = false;
         IsRotation = true;
         if (a) a->Play(kStopAnimation);
     }

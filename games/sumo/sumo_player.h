@@ -53,6 +53,15 @@ public:
 
 private:
     void BotLogic(float dt);
+    // Long without a wrestler falling: charges run on to the wrestler.
+    void WatchCalm(float dt);
+
+    static constexpr float kCalmSeconds = 12.0f;
+    float calm_ = 0;
+    float calmCheck_ = 0;
+    int wrestlersSeen_ = -1;
+    bool charging_ = false;
+    float boldChargeLeft_ = 0;  // how much longer a bold charge may run on
     void PlayBump(AudioSource* on);
     Rigidbody2D* body() const { return body_.get(); }
 
