@@ -102,7 +102,11 @@ void SumoPlayer::BotLogic(float dt) {
     const bool bold = calm_ >= kCalmSeconds;
     if (charging_) boldChargeLeft_ -= dt;
     const bool runsOn = bold && charging_ && boldChargeLeft_ > 0;
-    if (hit.collider->gameObject().CompareTag("Player") && (RandomWait >= RandomTimer || runsOn)) {
+    const bool wrestlerAhead = hit.collider->gameObject().CompareTag("Player");
+    // A bold charge that slips off its wrestler keeps its speed while the way
+    // ahead is clear: only a fast wrestler shoves.
+    if (!wrestlerAhead && runsOn && hit.distance > kBoldRimCare) return;
+    if (wrestlerAhead && (RandomWait >= RandomTimer || runsOn)) {
         // Each bold charge its own length: two bots glued together at the
         // same speed shove nobody, so one of them lets go first.
         if (!charging_) boldChargeLeft_ = Random::Range(1.0f, 2.5f);

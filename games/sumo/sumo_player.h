@@ -57,6 +57,7 @@ private:
     void WatchCalm(float dt);
 
     static constexpr float kCalmSeconds = 12.0f;
+    static constexpr float kBoldRimCare = 1.5f;  // a bold charge stops this far from the rim
     float calm_ = 0;
     float calmCheck_ = 0;
     int wrestlersSeen_ = -1;
