@@ -1,5 +1,7 @@
 #include "games/sumo/sumo_player.h"
 
+#include <cmath>
+
 #include "platform/store/player_prefs.h"
 #include "shell/options_intro.h"
 #include "shell/stored_keys.h"
@@ -87,6 +89,24 @@ void SumoPlayer::WatchCalm(float dt) {
     wrestlersSeen_ = standing;
 }
 
+bool SumoPlayer::FacesNearestWrestler() const {
+    const Vector2 here = transform().position2D();
+    const GameObject* nearest = nullptr;
+    float best = 1e30f;
+    for (auto& o : World::Current().objects()) {
+        if (o.get() == &gameObject() || o->IsDestroying() || !o->activeInHierarchy()) continue;
+        auto* w = o->GetComponent<SumoPlayer>();
+        if (!w || w->fallen()) continue;
+        float d = (o->transform().position2D() - here).sqrMagnitude();
+        if (d < best) best = d, nearest = o.get();
+    }
+    if (!nearest) return false;
+    const Vector2 to = nearest->transform().position2D() - here;
+    const Vector2 facing = transform().up().xy();
+    float off = std::fabs(std::remainder((std::atan2(to.y, to.x) - std::atan2(facing.y, facing.x)) * kRad2Deg, 360.0f));
+    return off <= kBoldAimCone;
+}
+
 void SumoPlayer::BotLogic(float dt) {
     RandomWait += dt;
     WatchCalm(dt);
@@ -102,7 +122,9 @@ void SumoPlayer::BotLogic(float dt) {
     const bool bold = calm_ >= kCalmSeconds;
     if (charging_) boldChargeLeft_ -= dt;
     const bool runsOn = bold && charging_ && boldChargeLeft_ > 0;
-    const bool wrestlerAhead = hit.collider->gameObject().CompareTag("Player");
+    // Bold, the nearest wrestler counts as ahead even behind an ice block:
+    // the block breaks on the way.
+    const bool wrestlerAhead = hit.collider->gameObject().CompareTag("Player") || (bold && FacesNearestWrestler());
     // A bold charge that slips off its wrestler keeps its speed while the way
     // ahead is clear: only a fast wrestler shoves.
     if (!wrestlerAhead && runsOn && hit.distance > kBoldRimCare) return;
