@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
                 "<=180s", "unended", "median", "p99", "max", "wins R/B/G/Y (ties)");
     bool allGood = true;
     std::vector<Result> slow;  // counted matches past 90 s or unended, to replay
+    int allCounted = 0, all90 = 0, all180 = 0;
     for (size_t s = 0; s < scenes.size(); ++s) {
         for (size_t u = 0; u < kHumans.size(); ++u) {
             int counted = 0, humansLeft = 0, within90 = 0, within180 = 0, unended = 0, ties = 0;
@@ -229,12 +230,17 @@ int main(int argc, char** argv) {
                         counted, humansLeft, within90, within180, unended, Quantile(times, 0.5),
                         Quantile(times, 0.99), times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()),
                         wins[0], wins[1], wins[2], wins[3], ties);
+            allCounted += counted;
+            all90 += within90;
+            all180 += within180;
             if (within180 < counted || within90 * 100 < counted * 99) allGood = false;
             if (humans == 0)
                 for (int w : wins)
                     if (w * 2 > counted) allGood = false;
         }
     }
+    std::printf("\nall set-ups: %d counted, %d (%.1f%%) within 90 s, %d within 180 s\n", allCounted, all90,
+                allCounted ? 100.0 * all90 / allCounted : 0.0, all180);
     if (!slow.empty()) {
         std::printf("\nslow or unended (scene/humans/seed/seconds):");
         for (const Result& r : slow)
@@ -244,7 +250,7 @@ int main(int argc, char** argv) {
     }
     std::printf("\n%s\n", allGood ? "every counted match ended within 180 s, 99%% within 90 s, no seat won more than "
                                     "half of the bots-only matches"
-                                  : "NOT MET: a counted match ran past 180 s, fewer than 99% ended within 90 s, or "
-                                    "a seat won more than half of the bots-only matches");
+                                  : "NOT MET: a counted match ran past 180 s, fewer than 99% of a set-up's ended within "
+                                    "90 s, or a seat won more than half of the bots-only matches");
     return allGood ? 0 : 1;
 }
