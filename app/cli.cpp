@@ -34,6 +34,7 @@ void AddRunOptions(CLI::App& cmd, RunOptions& o, std::string& seedText) {
     cmd.add_option("--script", o.scriptPath, "automation script file, or - for stdin");
     cmd.add_option("--trace-players", o.tracePlayers, "print every Player-tagged object every N frames")
         ->check(CLI::NonNegativeNumber);
+    cmd.add_flag("--bots-only", o.botsOnly, "every seat the player count occupies is a bot, Red's too");
 }
 
 bool ApplySeed(const std::string& text, RunOptions& o) {

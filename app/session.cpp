@@ -12,6 +12,7 @@
 #include "app/store_access.h"
 #include "platform/engine/trace.h"
 #include "platform/input/input.h"
+#include "shell/seats.h"
 
 namespace jv {
 
@@ -123,6 +124,7 @@ bool Session::Prepare(const RunOptions& options, std::string& error) {
 
     seed_ = options.seed ? *options.seed : (script.seed ? *script.seed : 1);
     world_->random().Seed(seed_);
+    SetBotsOnly(options.botsOnly);
     if (!script.actions.empty()) driver_ = std::make_unique<ScriptDriver>(std::move(script));
 
     sets_ = std::move(sets);

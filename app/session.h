@@ -28,6 +28,7 @@ struct RunOptions {
     int hostUiType = 1;
     std::string scriptPath;  // "-" for stdin
     int tracePlayers = 0;
+    bool botsOnly = false;  // every occupied seat a bot, Red's too
 };
 
 // Drives a parsed automation script frame by frame.

@@ -49,10 +49,12 @@ void MatchController::Start() {
         GameObject* seat = Player[k].get();
         GameObject* bot = (k >= 1 && static_cast<size_t>(k - 1) < AIPlayer.size()) ? AIPlayer[k - 1].get() : nullptr;
         GameObject* control = static_cast<size_t>(k) < Joystick.size() ? Joystick[k].get() : nullptr;
-        if (seat) seat->SetActive(role == SeatRole::Human || (role == SeatRole::Bot && botWay == BotWay::SeatFlag));
+        // A bot seat without a bot object (Red, in a bots-only run) is its own piece made a bot.
+        const bool botInSeat = role == SeatRole::Bot && (botWay == BotWay::SeatFlag || !bot);
+        if (seat) seat->SetActive(role == SeatRole::Human || botInSeat);
         if (bot) bot->SetActive(role == SeatRole::Bot && botWay == BotWay::SeparateObject);
         if (control) control->SetActive(role == SeatRole::Human);
-        if (role == SeatRole::Bot && botWay == BotWay::SeatFlag && seat) MakeBot(*seat);
+        if (botInSeat && seat) MakeBot(*seat);
     }
     Invoke("StartAnimation", kStartAnimationDelay);
     Invoke("StartGame", kStartGameDelay);

@@ -17,6 +17,11 @@ enum class SeatRole { Empty, Human, Bot };
 // seats nobody.
 SeatRole SeatRoleFor(int playerNumers, int needBot, int seat);
 
+// Headless sweeps only: every seat a player count would occupy is a bot,
+// Red's included. Off in the game.
+void SetBotsOnly(bool on);
+bool BotsOnly();
+
 // "RedNewCount" and friends.
 inline std::string NewCountKey(int seat) { return std::string(kSeatKeyPrefixes[seat & 3]) + "NewCount"; }
 inline std::string PlayerCountKey(int seat) { return std::string(kSeatKeyPrefixes[seat & 3]) + "PlayerCount"; }

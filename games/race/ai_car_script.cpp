@@ -32,13 +32,28 @@ void AIcarScript::Start() {
     nodes.clear();
     if (GameObject* p = Path.get()) CollectNodes(p->transform(), nodes);
     RaceCarBase::Start();
+    topSpeedShare = Random::Range(0.92f, 1.0f);
+    lineOffset = Random::Range(-0.3f, 0.3f);
+}
+
+void AIcarScript::ReachedWaypoint() {
+    if (Random::value() < kMistakeChance) liftFor_ = Random::Range(0.3f, 0.8f);
 }
 
 float AIcarScript::AngleToNode() const {
     if (nodes.empty()) return transform().angle2D();
     GameObject* node = nodes[static_cast<size_t>(curnode) % nodes.size()].get();
     if (!node) return transform().angle2D();
-    Vector2 to = node->transform().position2D() - transform().position2D();
+    // The driver's line: a little to one side of the waypoint, across the
+    // way from the one before.
+    const size_t k = static_cast<size_t>(curnode) % nodes.size();
+    GameObject* before = nodes[(k + nodes.size() - 1) % nodes.size()].get();
+    Vector2 target = node->transform().position2D();
+    if (before) {
+        Vector2 along = (target - before->transform().position2D()).normalized();
+        target = target + Vector2{-along.y, along.x} * lineOffset;
+    }
+    Vector2 to = target - transform().position2D();
     return std::atan2(to.y, to.x) * kRad2Deg;
 }
 
@@ -76,14 +91,17 @@ void AIcarScript::FixedUpdate() {
     else if (!avoiding) t.SetRotation(Quaternion::Slerp(t.rotation(), Quaternion::Z(a), dt * kSteerRate));
 
     // 3. Drive.
-    if (IsSMove && MoveSpeed <= kTopDriveSpeed && body) body->AddForce(Nose() * speed);
+    if (liftFor_ > 0) liftFor_ -= dt;
+    else if (IsSMove && MoveSpeed <= kTopDriveSpeed * topSpeedShare && body) body->AddForce(Nose() * speed);
 
     // 4. Waypoints.
     if (!nodes.empty()) {
         size_t k = static_cast<size_t>(curnode) % nodes.size();
         if (GameObject* node = nodes[k].get();
-            node && Vector2::Distance(t.position2D(), node->transform().position2D()) < kWaypointReach)
+            node && Vector2::Distance(t.position2D(), node->transform().position2D()) < kWaypointReach) {
             curnode = static_cast<int>((k + 1) % nodes.size());
+            ReachedWaypoint();
+        }
     }
 
     // 5.

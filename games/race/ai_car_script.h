@@ -43,12 +43,22 @@ public:
     // Two waypoints back along the closed path: 0 goes to the last but one.
     static int TwoBack(int node, int count) { return count > 0 ? ((node - 2) % count + count) % count : 0; }
 
+    // This race's driver, drawn when the bot starts: a top speed a little
+    // under the car's best, its own line through the waypoints and now and
+    // then a lift off the throttle.
+    float topSpeedShare = 1;
+    float lineOffset = 0;
+    static constexpr float kMistakeChance = 0.06f;  // per waypoint reached
+
 private:
     Vector2 Nose() const { return transform().right().xy(); }
     Vector2 Left() const { return transform().up().xy(); }
     // Degrees of the direction from the car to waypoint `curnode`.
     float AngleToNode() const;
     bool FeelerTouchesWheels(Vector2 from, Vector2 direction) const;
+    void ReachedWaypoint();
+
+    float liftFor_ = 0;  // left of a mistake
 };
 
 }  // namespace jv

@@ -1,6 +1,7 @@
 #include "games/race/race_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -17,8 +18,10 @@
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/match_scene.h"
+#include "platform/store/player_prefs.h"
 #include "shell/scene_shapes.h"
 #include "shell/seats.h"
+#include "shell/stored_keys.h"
 
 namespace jv {
 
@@ -262,8 +265,13 @@ void BuildRaceScene(int map) {
         controller->Player[static_cast<size_t>(k)] = &car->gameObject();
         controller->PlayerJoystick[static_cast<size_t>(k)] = stick;
     }
+    // A fair grid: the bots' seats draw their slots among the slots no
+    // human takes, anew every race.
+    std::array<size_t, 4> slot{0, 1, 2, 3};
+    const int firstBot = std::clamp(PlayerPrefs::GetInt(keys::kPlayerNumers), 1, 4);
+    for (int k = 3; k > firstBot; --k) std::swap(slot[static_cast<size_t>(k)], slot[static_cast<size_t>(Random::Range(firstBot, k + 1))]);
     for (int k = 1; k < 4; ++k) {
-        auto* bot = BuildCar<AIcarScript>(k, level->starts[static_cast<size_t>(k)], true);
+        auto* bot = BuildCar<AIcarScript>(k, level->starts[slot[static_cast<size_t>(k)]], true);
         bot->Path = path;
         controller->AIPlayer.push_back(&bot->gameObject());
     }

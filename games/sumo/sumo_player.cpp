@@ -1,5 +1,7 @@
 #include "games/sumo/sumo_player.h"
 
+#include <cmath>
+
 #include "platform/store/player_prefs.h"
 #include "shell/options_intro.h"
 #include "shell/stored_keys.h"
@@ -74,8 +76,40 @@ void SumoPlayer::FixedUpdate() {
     if (IsSMove && IsAIPlayer) BotLogic(dt);
 }
 
+void SumoPlayer::WatchCalm(float dt) {
+    calm_ += dt;
+    calmCheck_ -= dt;
+    if (calmCheck_ > 0) return;
+    calmCheck_ = 0.5f;
+    int standing = 0;
+    for (auto& o : World::Current().objects())
+        if (auto* w = o->IsDestroying() ? nullptr : o->GetComponent<SumoPlayer>(); w && !w->fallen() && o->activeInHierarchy())
+            ++standing;
+    if (standing != wrestlersSeen_) calm_ = 0;
+    wrestlersSeen_ = standing;
+}
+
+bool SumoPlayer::FacesNearestWrestler() const {
+    const Vector2 here = transform().position2D();
+    const GameObject* nearest = nullptr;
+    float best = 1e30f;
+    for (auto& o : World::Current().objects()) {
+        if (o.get() == &gameObject() || o->IsDestroying() || !o->activeInHierarchy()) continue;
+        auto* w = o->GetComponent<SumoPlayer>();
+        if (!w || w->fallen()) continue;
+        float d = (o->transform().position2D() - here).sqrMagnitude();
+        if (d < best) best = d, nearest = o.get();
+    }
+    if (!nearest) return false;
+    const Vector2 to = nearest->transform().position2D() - here;
+    const Vector2 facing = transform().up().xy();
+    float off = std::fabs(std::remainder((std::atan2(to.y, to.x) - std::atan2(facing.y, facing.x)) * kRad2Deg, 360.0f));
+    return off <= kBoldAimCone;
+}
+
 void SumoPlayer::BotLogic(float dt) {
     RandomWait += dt;
+    WatchCalm(dt);
     // The ray starts inside our own body, which Box2D does not report; the
     // scene keeps trigger areas out of queries, so the first hit is the
     // nearest other body ahead.
@@ -83,7 +117,22 @@ void SumoPlayer::BotLogic(float dt) {
     RaycastHit2D hit = Physics2D::Raycast(transform().position2D(), direction);
     if (!hit) return;  // facing open water: carry on as before
     Animation* a = animation_.get();
-    if (hit.collider->gameObject().CompareTag("Player") && RandomWait >= RandomTimer) {
+    // After a long calm a charge that still sees its wrestler runs on to
+    // it, instead of resting half-way and turning to the next one.
+    const bool bold = calm_ >= kCalmSeconds;
+    if (charging_) boldChargeLeft_ -= dt;
+    const bool runsOn = bold && charging_ && boldChargeLeft_ > 0;
+    // Bold, the nearest wrestler counts as ahead even behind an ice block:
+    // the block breaks on the way.
+    const bool wrestlerAhead = hit.collider->gameObject().CompareTag("Player") || (bold && FacesNearestWrestler());
+    // A bold charge that slips off its wrestler keeps its speed while the way
+    // ahead is clear: only a fast wrestler shoves.
+    if (!wrestlerAhead && runsOn && hit.distance > kBoldRimCare) return;
+    if (wrestlerAhead && (RandomWait >= RandomTimer || runsOn)) {
+        // Each bold charge its own length: two bots glued together at the
+        // same speed shove nobody, so one of them lets go first.
+        if (!charging_) boldChargeLeft_ = Random::Range(1.0f, 2.5f);
+        charging_ = true;
         IsRotation = false;
         if (Rigidbody2D* rb = body()) rb->SetAngularVelocity(0);
         if (a) a->Play(kMoveAnimation);
@@ -91,6 +140,7 @@ void SumoPlayer::BotLogic(float dt) {
         // follows the charge.
         Invoke("Wait", InvokeRandomWait);
     } else {
+        charging_ = false;
         IsRotation = true;
         if (a) a->Play(kStopAnimation);
     }

@@ -53,6 +53,18 @@ public:
 
 private:
     void BotLogic(float dt);
+    // Long without a wrestler falling: charges run on to the wrestler.
+    void WatchCalm(float dt);
+    bool FacesNearestWrestler() const;
+
+    static constexpr float kCalmSeconds = 12.0f;
+    static constexpr float kBoldRimCare = 1.5f;  // a bold charge stops this far from the rim
+    static constexpr float kBoldAimCone = 8.0f;  // degrees either side of the nearest wrestler
+    float calm_ = 0;
+    float calmCheck_ = 0;
+    int wrestlersSeen_ = -1;
+    bool charging_ = false;
+    float boldChargeLeft_ = 0;  // how much longer a bold charge may run on
     void PlayBump(AudioSource* on);
     Rigidbody2D* body() const { return body_.get(); }
 

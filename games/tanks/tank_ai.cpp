@@ -1,5 +1,7 @@
 #include "games/tanks/tank_ai.h"
 
+#include <cmath>
+
 #include "platform/engine/game_object.h"
 
 namespace jv {
@@ -53,6 +55,8 @@ void TankAI::Decide(float dt) {
         }
     }
     if (!IsSMove) return;
+    WatchCalm(dt);
+    CheckStuck(dt);
     if (WaitTime > 0) {
         WaitTime -= dt;
         IsButtonUp = true;
@@ -67,16 +71,78 @@ void TankAI::Decide(float dt) {
         // The drive is over: turn again and wait.
         IsRotation = true;
         MoveTimer = 0;
-        WaitTime = IsStand ? kStandSeconds : Random::Range(0.3f, 5.5f);
+        WaitTime = IsStand ? kStandSeconds : Random::Range(0.3f, Bold() ? 1.5f : 5.5f);
         CanMove = true;
         IsButtonUp = true;
     }
+}
+
+void TankAI::CheckStuck(float dt) {
+    if (backingFor_ > 0) {
+        backingFor_ -= dt;
+        transform().Translate(transform().right() * (-Movespeed * dt));
+        return;
+    }
+    const Vector2 here = transform().position2D();
+    const float angle = transform().angle2D();
+    anchorFor_ += dt;
+    float turned = std::fabs(std::remainder(angle - anchorAngle_, 360.0f));
+    if ((here - anchorPos_).magnitude() >= kStuckDistance || turned >= kStuckAngle) {
+        anchorPos_ = here;
+        anchorAngle_ = angle;
+        anchorFor_ = 0;
+        return;
+    }
+    if (anchorFor_ < kStuckWindow) return;
+    // Held against something: reverse a little, turning, then a short wait
+    // (turning on) before the next drive.
+    anchorFor_ = 0;
+    backingFor_ = Random::Range(0.3f, 0.6f);
+    if (Random::Range(0, 2) == 0) ReverseTurn();
+    IsRotation = true;
+    AImoveTime = 0;
+    MoveTimer = 0;
+    CanMove = true;
+    IsButtonUp = true;
+    WaitTime = backingFor_ + Random::Range(0.2f, 0.8f);
+}
+
+void TankAI::WatchCalm(float dt) {
+    calm_ += dt;
+    calmCheck_ -= dt;
+    if (calmCheck_ > 0) return;
+    calmCheck_ = 0.5f;
+    int tanks = 0;
+    for (auto& o : World::Current().objects())
+        if (!o->IsDestroying() && o->activeInHierarchy() && o->GetComponent<TankPiece>()) ++tanks;
+    if (tanks != tanksSeen_) calm_ = 0;
+    tanksSeen_ = tanks;
+}
+
+bool TankAI::FacesNearestTank() const {
+    const Vector2 here = transform().position2D();
+    const GameObject* nearest = nullptr;
+    float best = 1e30f;
+    for (auto& o : World::Current().objects()) {
+        if (o.get() == &gameObject() || o->IsDestroying() || !o->activeInHierarchy()) continue;
+        if (!o->CompareTag(PlayerTag) || !o->GetComponent<TankPiece>()) continue;
+        float d = (o->transform().position2D() - here).sqrMagnitude();
+        if (d < best) best = d, nearest = o.get();
+    }
+    if (!nearest) return false;
+    const Vector2 to = nearest->transform().position2D() - here;
+    float off = std::remainder(std::atan2(to.y, to.x) * kRad2Deg - transform().angle2D(), 360.0f);
+    if (std::fabs(off) > kAimCone) return false;
+    // Only a tank in plain sight: charging a wall helps nobody.
+    RaycastHit2D sight = Physics2D::Raycast(here, to, 1e6f, layerMask);
+    return sight && &sight.collider->gameObject() == nearest;
 }
 
 void TankAI::FixedUpdate() { Look(); }
 
 // Runs every physics step, released or not.
 void TankAI::Look() {
+    if (backingFor_ > 0) return;  // backing off: no new drive yet
     const Vector2 nose = transform().right().xy();
     const Vector2 left = transform().up().xy();
     const Vector2 origin = transform().position2D() + nose * frontSensorPos.x + left * frontSensorPos.y;
@@ -91,7 +157,8 @@ void TankAI::Look() {
     }
 
     RaycastHit2D ahead = Physics2D::Raycast(origin, nose * SensorLenght, 1e6f, layerMask);
-    if (isTarget(ahead) && IsStand) {
+    // Bold after a long calm: a tank ahead at any distance is worth a charge.
+    if (isTarget(ahead) && (IsStand || (Bold() && IsSMove && CanMove))) {
         // Facing it now: fire and charge.
         WaitTime = 0;
         PlayerButton();
@@ -100,10 +167,21 @@ void TankAI::Look() {
         IsStand = false;
         return;
     }
+    if (Bold() && IsSMove && CanMove && !IsStand && IsRotation && FacesNearestTank()) {
+        // Bold: head for the nearest tank, firing, walls or not.
+        WaitTime = 0;
+        PlayerButton();
+        AImoveTime = Random::Range(1.0f, 2.5f);
+        IsButtonUp = false;
+        return;
+    }
     if (ahead && ahead.distance <= kWallStop && !IsStand) {
         AImoveTime = 0;
     } else if (!ahead || (ahead.distance > kOpenNear && ahead.distance < kOpenFar)) {
-        if (!IsStand) {
+        // Open ground starts a drive but never stretches one: a tank held at a
+        // corner with its nose ray clear would otherwise "drive" for ever and,
+        // never between drives, never fire again.
+        if (!IsStand && AImoveTime <= 0) {
             WaitTime = 0;
             PlayerButton();
             AImoveTime = Random::Range(0.5f, 2.0f);

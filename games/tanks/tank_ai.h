@@ -45,6 +45,26 @@ protected:
 
 private:
     void Look();
+    // No progress and no turn for a while: back off and turn away.
+    void CheckStuck(float dt);
+    // Long without a tank going out: seek the others more boldly.
+    void WatchCalm(float dt);
+    bool Bold() const { return calm_ >= kCalmSeconds; }
+    // The nose swings past the nearest tank, and nothing stands between.
+    bool FacesNearestTank() const;
+
+    static constexpr float kStuckWindow = 0.75f;   // seconds of looking for progress
+    static constexpr float kStuckDistance = 0.2f;  // less than this moved in the window...
+    static constexpr float kStuckAngle = 5.0f;     // ...and less than this turned: stuck
+    static constexpr float kCalmSeconds = 10.0f;   // no tank out for this long: bold
+    static constexpr float kAimCone = 6.0f;        // degrees either side of the nearest tank
+    Vector2 anchorPos_{};
+    float anchorAngle_ = 0;
+    float anchorFor_ = 0;
+    float backingFor_ = 0;  // left of a back-off
+    float calm_ = 0;
+    float calmCheck_ = 0;
+    int tanksSeen_ = -1;
 };
 
 }  // namespace jv

@@ -6,6 +6,7 @@
 
 #include "platform/sense/sense.h"
 #include "games/tanks/boolet_script.h"
+#include "games/tanks/closing_arena.h"
 #include "games/tanks/plane_script.h"
 #include "games/tanks/tank_ai.h"
 #include "games/tanks/tank_deathmatch_controller.h"
@@ -365,6 +366,20 @@ void BuildPlaneRoutes(const TankLevel& level, TankGameController& match) {
     for (const auto& f : level.finishes) Area("Finish" + std::to_string(n++), "Finish", tank_layers::kSky, f.centre, f.size);
 }
 
+// Sudden death: a red frame that closes in on the middle after 90 s.
+void BuildClosingArena(const TankLevel& level, MatchController& match) {
+    GameObject* o = CreateObject("ClosingArena");
+    auto* closing = o->AddComponent<ClosingArena>();
+    closing->Match = &match;
+    closing->FullSize = level.Size();
+    GameObject* frame = CreateObject("ClosingFrame", o);
+    auto* look = AddRectLook(*frame, level.Size(), Color::Hex(0xFF1744, 0.9f), kPlaneOrder - 1);
+    look->filled = false;  // an outline in its colour
+    look->outlineWidth = 0.12f;
+    frame->SetActive(false);
+    closing->Frame = look;
+}
+
 void BuildDeathmatchPieces(const TankLevel& level, TankDeathmatchController& match, GameObject& canvas) {
     for (int k = 0; k < 4; ++k) {
         match.SpawnTransform[static_cast<size_t>(k)] =
@@ -404,11 +419,13 @@ void BuildTankScene(const TankLevel& level, TankMode mode) {
     BuildArena(level);
     BuildTurrets(level, mode);
     if (classic) BuildPlaneRoutes(level, *classic);
+    if (classic) BuildClosingArena(level, *classic);
 
     // Seat order, humans' tanks before the bots': the order the trace and
     // the callbacks see them in.
     for (int k = 0; k < 4; ++k) {
-        GameObject* tank = BuildTank(k, false, level.spawns[static_cast<size_t>(k)], mode);
+        // Red has no separate bot: in a bots-only run its own tank is one.
+        GameObject* tank = BuildTank(k, k == 0 && BotsOnly(), level.spawns[static_cast<size_t>(k)], mode);
         match->Player[static_cast<size_t>(k)] = tank;
         match->Joystick.push_back(BuildSeatButton(*canvas, k, *tank, "PressButton", "ButtonUp", "PlayerButton"));
     }

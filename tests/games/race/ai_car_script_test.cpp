@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "tests/games/race/race_fixture.h"
 
 namespace jv {
@@ -128,6 +132,51 @@ TEST_F(AIcarScriptTest, BotPassingAWaypointWideComesBackToIt) {
         }
         EXPECT_EQ(blue->curnode, 1) << "still circling after 10 s";
         EXPECT_LT(frames, 120);
+    }
+}
+
+
+// Each race deals the bots their grid slots (only among the slots no human
+// takes) and their drivers: the same seed deals the same, other seeds deal
+// otherwise.
+TEST_F(AIcarScriptTest, GridAndDriversAreDrawnPerRaceFromTheSeed) {
+    struct Deal {
+        std::vector<float> at;  // the bots' start positions, seat order
+        std::vector<float> driver;
+        bool operator==(const Deal&) const = default;
+    };
+    auto deal = [&](int players, std::uint64_t seed) {
+        world.random().Seed(seed);
+        Play(players, 1);
+        Deal d;
+        std::vector<Vector2> humans;
+        for (int k = 0; k < players; ++k) humans.push_back(Car(k)->transform().position2D());
+        for (int k = players; k < 4; ++k) {
+            AIcarScript* bot = Bot(k);
+            EXPECT_TRUE(bot) << k;
+            if (!bot) return d;
+            const Vector2 p = bot->transform().position2D();
+            for (Vector2 h : humans) EXPECT_GT(Vector2::Distance(p, h), 0.3f) << "a bot on a human's slot";
+            d.at.insert(d.at.end(), {p.x, p.y});
+            EXPECT_GE(bot->topSpeedShare, 0.92f);
+            EXPECT_LE(bot->topSpeedShare, 1.0f);
+            EXPECT_LE(std::fabs(bot->lineOffset), 0.3f);
+            d.driver.insert(d.driver.end(), {bot->topSpeedShare, bot->lineOffset});
+        }
+        return d;
+    };
+    for (int players : {1, 2}) {
+        SCOPED_TRACE(players);
+        const Deal first = deal(players, 5);
+        EXPECT_EQ(deal(players, 5), first) << "one seed, one deal";
+        int otherGrids = 0, otherDrivers = 0;
+        for (std::uint64_t seed = 6; seed < 14; ++seed) {
+            Deal d = deal(players, seed);
+            otherGrids += d.at != first.at;
+            otherDrivers += d.driver != first.driver;
+        }
+        EXPECT_GE(otherGrids, 3);
+        EXPECT_EQ(otherDrivers, 8);
     }
 }
 

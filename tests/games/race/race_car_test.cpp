@@ -113,6 +113,7 @@ TEST_F(RaceCarTest, DriveForceUpToExactlyThreeUnitsPerSecond) {
             Vector2 velocity = bot ? Vector2{0, row.speed} : Vector2{row.speed, 0};
             Car(seat)->transform().SetAngle2D(0);
             if (bot) Bot(seat)->nodes.clear();  // holds its heading: nothing to steer at
+            if (bot) Bot(seat)->topSpeedShare = 1;  // a driver who takes the car to its best
             Stick(0, {0, 1});
             world.Frame();
             Body(seat)->SetVelocity(velocity);

@@ -77,5 +77,19 @@ TEST_F(TankAITest, RaysFindTanksAndKeepOffWalls) {
     }
 }
 
+
+// On the maze a bot once came to rest against the spawn-row cover facing
+// the idle human's tank in the middle distance, and "drove" on the spot
+// for good: never turning, never firing, the match never ending. It must
+// get going again and finish the match.
+TEST_F(TankAITest, BotHeldAtTheCoverGetsGoingAgain) {
+    world.RegisterScene("TankMap4", BuildTankMap4);
+    world.random().Seed(16);
+    Play("TankMap4", 1);
+    const std::int64_t release = Release();
+    while (!Match().IsGameOver && world.frameCount() < release + 180 * 60) world.Frame();
+    EXPECT_TRUE(Match().IsGameOver) << "the last bot stopped playing";
+}
+
 }  // namespace
 }  // namespace jv

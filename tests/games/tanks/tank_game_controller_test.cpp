@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "games/tanks/boolet_script.h"
+#include "games/tanks/closing_arena.h"
 #include "games/tanks/track_marks.h"
 #include "tests/games/tanks/tank_fixture.h"
 
@@ -159,6 +160,24 @@ TEST_F(TankMatchTest, PlanesComeOnlyWhileTheMatchRuns) {
     const size_t atEnd = arrivals.size();
     watch(40);
     EXPECT_EQ(arrivals.size(), atEnd);
+}
+
+
+// Two idle tanks never meet: 90 s after the release a frame closes in from
+// the arena's edge and takes out the tanks it passes, so the match ends.
+TEST_F(TankMatchTest, SuddenDeathFrameClosesInAfterNinetySeconds) {
+    Play("TankTest", 2);
+    const std::int64_t release = Release();
+    world.FindObjectOfType<TankGameController>()->RandomTimer = 1e9f;
+    for (int seat : {0, 1}) Tank(seat)->Speed = 0;
+    while (world.frameCount() < release + 89 * 60) world.Frame();
+    EXPECT_FALSE(Shown("ClosingFrame"));
+    EXPECT_EQ(Match().ListNumber, 2);
+    world.Frames(2 * 60);
+    EXPECT_TRUE(Shown("ClosingFrame"));
+    while (!Match().IsGameOver && world.frameCount() < release + 140 * 60) world.Frame();
+    EXPECT_TRUE(Match().IsGameOver);
+    EXPECT_LE(world.frameCount() - release, (ClosingArena::kStartAfter + ClosingArena::kCloseSeconds) * 60 + 2);
 }
 
 }  // namespace

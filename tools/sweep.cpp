@@ -1,0 +1,256 @@
+// Plays every classic elimination scene headlessly over many seeds, with
+// 1, 2 and 3 idle humans beside the bots and with bots only, and prints how
+// long the matches took and who won. A match counts while a bot can still
+// win it: one left to two or more idle humans cannot end and is listed apart.
+//
+//   jv_sweep [--seeds N] [--jobs J] [--limit S] [--scenes A,B,...]
+//
+// Runs are spread over J forked workers; each run is its own seeded session,
+// so the table is the same on every machine.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/session.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/trace.h"
+#include "shell/match_controller.h"
+#include "shell/seats.h"
+
+namespace {
+
+using namespace jv;
+
+const std::vector<std::string> kDefaultScenes = {"Sumo",     "Bumpercar", "TankMap1", "TankMap2", "TankMap3",
+                                                 "TankMap4", "TankMap5",  "TankMap6", "TankMap7", "TankMap8"};
+// Idle humans per set-up; 0 is bots only (four bots, Red's piece one too).
+constexpr std::array<int, 4> kHumans = {1, 2, 3, 0};
+
+enum Outcome : int { kEnded = 0, kHumansLeft = 1, kTimedOut = 2 };
+
+struct Job {
+    int scene = 0, setup = 0;
+    unsigned seed = 0;
+};
+
+struct Result {
+    int scene = 0, setup = 0;
+    unsigned seed = 0;
+    int outcome = kTimedOut;
+    double seconds = 0;  // from the release to the end (or to the stop)
+    int winner = -1;     // seat, or -1 for a tie or no end
+};
+
+Result Play(const std::string& scene, const Job& job, double limit) {
+    Result r;
+    r.scene = job.scene;
+    r.setup = job.setup;
+    r.seed = job.seed;
+    const int humans = kHumans[static_cast<size_t>(job.setup)];
+    RunOptions o;
+    o.scene = scene;
+    o.seconds = limit + 10;
+    o.seed = job.seed;
+    o.memoryStore = true;
+    o.botsOnly = humans == 0;
+    o.sets = {"PlayerNumers=" + std::to_string(humans == 0 ? 1 : humans), "NeedBot=1"};
+    // Tracing on, as in `jollyvale sim`, so a run here replays there.
+    struct Discard : TraceSink {
+        void Emit(const TraceEvent&) override {}
+    } discard;
+    Trace::SetSink(&discard);
+    Session session;
+    std::string error;
+    if (!session.Prepare(o, error) || !session.Start(error)) {
+        std::fprintf(stderr, "jv_sweep: %s: %s\n", scene.c_str(), error.c_str());
+        return r;
+    }
+    std::int64_t release = -1;
+    while (!session.finished()) {
+        session.Frame();
+        auto* match = session.world().FindObjectOfType<MatchController>();
+        if (!match) break;
+        if (release < 0 && match->IsStart) release = session.world().frameCount();
+        if (release < 0) continue;
+        r.seconds = static_cast<double>(session.world().frameCount() - release) / 60.0;
+        if (match->IsGameOver) {
+            r.outcome = kEnded;
+            if (match->ListNumber == 1 && !match->Players.empty() && match->Players[0])
+                r.winner = match->SeatOfObject(*match->Players[0]);
+            break;
+        }
+        int botsLeft = 0, humansLeft = 0;
+        for (auto& p : match->ActivePlayers) {
+            GameObject* g = p.get();
+            if (!g || g->IsDestroying()) continue;
+            (match->SeatOfObject(*g) < humans ? humansLeft : botsLeft) += 1;
+        }
+        if (botsLeft == 0 && humansLeft >= 2) {
+            r.outcome = kHumansLeft;
+            break;
+        }
+        if (r.seconds >= limit) break;
+    }
+    Trace::SetSink(nullptr);
+    return r;
+}
+
+std::vector<std::string> Split(const std::string& s) {
+    std::vector<std::string> out;
+    std::stringstream in(s);
+    for (std::string part; std::getline(in, part, ',');)
+        if (!part.empty()) out.push_back(part);
+    return out;
+}
+
+// Writes every result of one worker's share of the jobs to fd.
+void Worker(const std::vector<std::string>& scenes, const std::vector<Job>& jobs, size_t first, size_t step,
+            double limit, int fd) {
+    for (size_t i = first; i < jobs.size(); i += step) {
+        Result r = Play(scenes[static_cast<size_t>(jobs[i].scene)], jobs[i], limit);
+        const char* p = reinterpret_cast<const char*>(&r);
+        size_t left = sizeof r;
+        while (left > 0) {
+            ssize_t n = write(fd, p, left);
+            if (n <= 0) _exit(1);
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+}
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.999999);
+    return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int seeds = 50, jobsN = 6;
+    double limit = 300;
+    std::vector<std::string> scenes = kDefaultScenes;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string a = argv[i];
+        if (a == "--seeds") seeds = std::atoi(argv[i + 1]);
+        else if (a == "--jobs") jobsN = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--limit") limit = std::atof(argv[i + 1]);
+        else if (a == "--scenes") scenes = Split(argv[i + 1]);
+        else {
+            std::fprintf(stderr, "usage: jv_sweep [--seeds N] [--jobs J] [--limit S] [--scenes A,B,...]\n");
+            return 2;
+        }
+    }
+
+    std::vector<Job> jobs;
+    for (size_t s = 0; s < scenes.size(); ++s)
+        for (size_t u = 0; u < kHumans.size(); ++u)
+            for (int seed = 1; seed <= seeds; ++seed)
+                jobs.push_back({static_cast<int>(s), static_cast<int>(u), static_cast<unsigned>(seed)});
+
+    std::vector<Result> results;
+    std::vector<std::pair<pid_t, int>> workers;
+    for (int w = 0; w < jobsN; ++w) {
+        int fds[2];
+        if (pipe(fds) != 0) return 1;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            Worker(scenes, jobs, static_cast<size_t>(w), static_cast<size_t>(jobsN), limit, fds[1]);
+            close(fds[1]);
+            _exit(0);
+        }
+        close(fds[1]);
+        workers.emplace_back(pid, fds[0]);
+    }
+    for (auto& [pid, fd] : workers) {
+        Result r;
+        char* p = reinterpret_cast<char*>(&r);
+        size_t got = 0;
+        for (ssize_t n; (n = read(fd, p + got, sizeof r - got)) > 0;) {
+            got += static_cast<size_t>(n);
+            if (got == sizeof r) {
+                results.push_back(r);
+                got = 0;
+            }
+        }
+        close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    if (results.size() != jobs.size()) std::fprintf(stderr, "jv_sweep: %zu of %zu runs came back\n", results.size(), jobs.size());
+
+    std::printf("%d seeds a set-up, %.0f s limit. counted: matches a bot can still win; "
+                "humans-left: ended with only idle humans standing\n\n",
+                seeds, limit);
+    std::printf("%-10s %-9s %7s %7s %6s %6s %7s %7s %7s %7s  %s\n", "scene", "humans", "counted", "humLeft", "<=90s",
+                "<=180s", "unended", "median", "p99", "max", "wins R/B/G/Y (ties)");
+    bool allGood = true;
+    std::vector<Result> slow;  // counted matches past 90 s or unended, to replay
+    int allCounted = 0, all90 = 0, all180 = 0;
+    for (size_t s = 0; s < scenes.size(); ++s) {
+        for (size_t u = 0; u < kHumans.size(); ++u) {
+            int counted = 0, humansLeft = 0, within90 = 0, within180 = 0, unended = 0, ties = 0;
+            std::array<int, 4> wins{};
+            std::vector<double> times;
+            for (const Result& r : results) {
+                if (r.scene != static_cast<int>(s) || r.setup != static_cast<int>(u)) continue;
+                if (r.outcome == kHumansLeft) {
+                    ++humansLeft;
+                    continue;
+                }
+                ++counted;
+                if (r.outcome == kTimedOut) {
+                    slow.push_back(r);
+                    ++unended;
+                    times.push_back(limit);
+                    continue;
+                }
+                times.push_back(r.seconds);
+                if (r.seconds > 90) slow.push_back(r);
+                within90 += r.seconds <= 90;
+                within180 += r.seconds <= 180;
+                if (r.winner >= 0) ++wins[static_cast<size_t>(r.winner)];
+                else ++ties;
+            }
+            const int humans = kHumans[u];
+            char label[16];
+            std::snprintf(label, sizeof label, "%s", humans == 0 ? "bots-only" : std::to_string(humans).c_str());
+            std::printf("%-10s %-9s %7d %7d %6d %6d %7d %7.1f %7.1f %7.1f  %d/%d/%d/%d (%d)\n", scenes[s].c_str(), label,
+                        counted, humansLeft, within90, within180, unended, Quantile(times, 0.5),
+                        Quantile(times, 0.99), times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()),
+                        wins[0], wins[1], wins[2], wins[3], ties);
+            allCounted += counted;
+            all90 += within90;
+            all180 += within180;
+            if (within180 < counted || within90 * 100 < counted * 99) allGood = false;
+            if (humans == 0)
+                for (int w : wins)
+                    if (w * 2 > counted) allGood = false;
+        }
+    }
+    std::printf("\nall set-ups: %d counted, %d (%.1f%%) within 90 s, %d within 180 s\n", allCounted, all90,
+                allCounted ? 100.0 * all90 / allCounted : 0.0, all180);
+    if (!slow.empty()) {
+        std::printf("\nslow or unended (scene/humans/seed/seconds):");
+        for (const Result& r : slow)
+            std::printf(" %s/%d/%u/%.0f", scenes[static_cast<size_t>(r.scene)].c_str(), kHumans[static_cast<size_t>(r.setup)],
+                        r.seed, r.seconds);
+        std::printf("\n");
+    }
+    std::printf("\n%s\n", allGood ? "every counted match ended within 180 s, 99%% within 90 s, no seat won more than "
+                                    "half of the bots-only matches"
+                                  : "NOT MET: a counted match ran past 180 s, fewer than 99% of a set-up's ended within "
+                                    "90 s, or a seat won more than half of the bots-only matches");
+    return allGood ? 0 : 1;
+}
