@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/engine/object.h"
@@ -14,6 +15,17 @@ class Collider2D;
 struct Collision2D;
 class Collider;
 struct Collision;
+
+// The per-frame calls and per-step contact calls a component may take. The
+// world keeps a list per phase of only the components that override it.
+enum ComponentPhase : unsigned {
+    kPhaseUpdate = 1u << 0,
+    kPhaseFixedUpdate = 1u << 1,
+    kPhaseLateUpdate = 1u << 2,
+    kPhaseCollisionStay2D = 1u << 3,
+    kPhaseTriggerStay2D = 1u << 4,
+    kPhaseAll = ~0u,
+};
 
 // Behaviour attached to a game object. The world calls the lifecycle in the
 // order of the frame clock: Awake when created (once the object is active),
@@ -94,11 +106,44 @@ private:
         bool takesArg = false;
     };
     GameObject* owner_ = nullptr;
+    unsigned phases_ = kPhaseAll;  // set from the concrete type when added
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     std::unordered_map<std::string, Op> ops_;
 };
+
+// Which phases a component type overrides, read from its type when it is
+// added: &T::Update names Component::Update unless some class on the way
+// down to T declares its own. Anything this cannot see (a private or
+// overloaded override) counts as overridden, so no override is ever skipped.
+namespace phase_detail {
+#define JV_PHASE_OVERRIDDEN(Name, Fn, Sig)                                         \
+    template <class T>                                                              \
+    constexpr bool Name() {                                                         \
+        if constexpr (requires { &T::Fn; }) {                                       \
+            return !std::is_same_v<decltype(&T::Fn), Sig>;                          \
+        } else {                                                                    \
+            return true;                                                            \
+        }                                                                           \
+    }
+JV_PHASE_OVERRIDDEN(OverridesUpdate, Update, void (Component::*)())
+JV_PHASE_OVERRIDDEN(OverridesFixedUpdate, FixedUpdate, void (Component::*)())
+JV_PHASE_OVERRIDDEN(OverridesLateUpdate, LateUpdate, void (Component::*)())
+JV_PHASE_OVERRIDDEN(OverridesCollisionStay2D, OnCollisionStay2D, void (Component::*)(const Collision2D&))
+JV_PHASE_OVERRIDDEN(OverridesTriggerStay2D, OnTriggerStay2D, void (Component::*)(Collider2D&))
+#undef JV_PHASE_OVERRIDDEN
+}  // namespace phase_detail
+
+template <class T>
+constexpr unsigned PhasesOf() {
+    static_assert(std::is_base_of_v<Component, T>);
+    using namespace phase_detail;
+    return (OverridesUpdate<T>() ? kPhaseUpdate : 0u) | (OverridesFixedUpdate<T>() ? kPhaseFixedUpdate : 0u) |
+           (OverridesLateUpdate<T>() ? kPhaseLateUpdate : 0u) |
+           (OverridesCollisionStay2D<T>() ? kPhaseCollisionStay2D : 0u) |
+           (OverridesTriggerStay2D<T>() ? kPhaseTriggerStay2D : 0u);
+}
 
 }  // namespace jv

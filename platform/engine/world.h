@@ -74,20 +74,26 @@ public:
     GameObject* Find(const std::string& name) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // In object creation order, then component order, as a scan of every
+    // object would find them; served from a per-type list kept up to date.
     template <class T>
     T* FindObjectOfType() const {
-        for (auto& o : objects_)
-            if (o->activeInHierarchy() && !o->destroying_)
-                if (auto* t = o->GetComponent<T>()) return t;
+        for (Component* c : ComponentsOfType<T>())
+            if (c->owner_->activeInHierarchy() && !c->owner_->destroying_) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (o->activeInHierarchy() && !o->destroying_)
-                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        for (Component* c : ComponentsOfType<T>())
+            if (c->owner_->activeInHierarchy() && !c->owner_->destroying_) out.push_back(static_cast<T*>(c));
         return out;
+    }
+    // Every attached component of type T (active or not, until it goes
+    // away), in that same order. The list is built on first use.
+    template <class T>
+    const std::vector<Component*>& ComponentsOfType() const {
+        return TypeIndex(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -173,7 +179,10 @@ private:
     };
     void Register(Object& o);
     void FlushAwake();
-    void StartPending(size_t count);
+    using TypeTest = bool (*)(const Component*);
+    const std::vector<Component*>& TypeIndex(std::type_index type, TypeTest test) const;
+    void StartPending();
+    void RunPhase(std::vector<Component*>& list, void (Component::*call)());
     void AwakeAndEnable(Component& c);
     void RunTimers();
     void DestroyPending();
@@ -185,6 +194,18 @@ private:
     ObjectTable table_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    // Creation order too, each holding only the components that override it.
+    std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
+    // Not started yet, in creation order; scanned only after something may
+    // have become ready (woken, enabled or activated).
+    std::vector<Component*> startQueue_;
+    bool startDirty_ = false;
+    struct TypeList {
+        TypeTest test;
+        std::vector<Component*> list;
+    };
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeList>> typeIndex_;
+    mutable std::vector<TypeList*> typeLists_;
     std::vector<Component*> awakeQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

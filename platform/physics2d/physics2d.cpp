@@ -231,6 +231,14 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
         dispatching = false;
     }
 
+    // Whether a component Deliver would reach overrides the phase.
+    static bool Listens(Collider2D& self, unsigned phase) {
+        GameObject& go = self.gameObject();
+        if (go.phases() & phase) return true;
+        Rigidbody2D* rb = self.attachedRigidbody();
+        return rb && (rb->gameObject().phases() & phase);
+    }
+
     // Stay for every pair that was already touching before this step.
     void DeliverStays() {
         stayScratch.clear();
@@ -245,8 +253,12 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
             ++it;
         }
         for (const Pair& p : stayScratch) {
-            Deliver(p.a.get(), p.b.get(), p.trigger, Kind::Stay, nullptr, true);
-            Deliver(p.b.get(), p.a.get(), p.trigger, Kind::Stay, nullptr, false);
+            // Most pairs (walls, floors, pieces) have nobody listening for Stay.
+            const unsigned phase = p.trigger ? kPhaseTriggerStay2D : kPhaseCollisionStay2D;
+            Collider2D* a = p.a.get();
+            if (a && Listens(*a, phase)) Deliver(a, p.b.get(), p.trigger, Kind::Stay, nullptr, true);
+            Collider2D* b = p.b.get();
+            if (b && Listens(*b, phase)) Deliver(b, p.a.get(), p.trigger, Kind::Stay, nullptr, false);
         }
     }
 
@@ -751,22 +763,30 @@ bool Accept(const b2Fixture* f, int mask, bool hitTriggers) {
 struct RayCollector : b2RayCastCallback {
     int mask;
     bool triggers;
-    bool nearestOnly;
     std::vector<RaycastHit2D> hits;
     float length;
     float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
         if (!Accept(f, mask, triggers)) return -1;
-        RaycastHit2D h{ColliderOf(f), V(p), V(n), fraction * length, fraction};
-        if (nearestOnly) {
-            hits.assign(1, h);
-            return fraction;
-        }
-        hits.push_back(h);
+        hits.push_back(RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction});
         return 1;
     }
 };
 
-std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask, bool nearest) {
+// Box2D clips the ray to each accepted hit, so the last one reported is the
+// nearest; no list needed.
+struct NearestRay : b2RayCastCallback {
+    int mask;
+    bool triggers;
+    float length;
+    RaycastHit2D hit;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+        if (!Accept(f, mask, triggers)) return -1;
+        hit = RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction};
+        return fraction;
+    }
+};
+
+std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask) {
     float len = std::min(distance, kMaxRay);
     float dl = direction.magnitude();
     if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
@@ -774,7 +794,6 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     RayCollector rc;
     rc.mask = mask;
     rc.triggers = sys.hitTriggers;
-    rc.nearestOnly = nearest;
     rc.length = len;
     Vector2 end = origin + direction * (len / dl);
     sys.world().RayCast(&rc, B(origin), B(end));
@@ -829,11 +848,20 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
 }  // namespace
 
 RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    auto hits = Cast(origin, direction, distance, layerMask, true);
-    return hits.empty() ? RaycastHit2D{} : hits.front();
+    float len = std::min(distance, kMaxRay);
+    float dl = direction.magnitude();
+    if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
+    Physics2DSystem& sys = SystemHere();
+    NearestRay rc;
+    rc.mask = layerMask;
+    rc.triggers = sys.hitTriggers;
+    rc.length = len;
+    Vector2 end = origin + direction * (len / dl);
+    sys.world().RayCast(&rc, B(origin), B(end));
+    return rc.hit;
 }
 std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    return Cast(origin, direction, distance, layerMask, false);
+    return Cast(origin, direction, distance, layerMask);
 }
 RaycastHit2D Linecast(Vector2 from, Vector2 to, int layerMask) {
     return Raycast(from, to - from, (to - from).magnitude(), layerMask);
