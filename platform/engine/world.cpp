@@ -8,8 +8,12 @@
 
 namespace jv {
 
+namespace detail {
+World* gCurrentWorld = nullptr;
+}  // namespace detail
+
 namespace {
-World* gCurrent = nullptr;
+World*& gCurrent = detail::gCurrentWorld;
 
 // Delays arrive as float seconds (1.2f, 0.01667f). A frame is the clock's
 // grain, so a delay within a hundredth of a frame of a whole frame count is
@@ -24,11 +28,16 @@ constexpr double kFrameUnits = 5.0;  // a frame is 1/60 s = 5/300 s
 constexpr double kStepUnits = 6.0;   // a physics step is 0.02 s = 6/300 s
 }  // namespace
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+void World::MakeCurrent(World* w) {
+    gCurrent = w;
+    detail::gCurrentTable = w ? &w->table_ : nullptr;
+}
+
+World::World() : previous_(gCurrent) { MakeCurrent(this); }
 
 World::~World() {
     World* saved = gCurrent;
-    gCurrent = this;
+    MakeCurrent(this);
     // Objects first: their components release physics bodies held by the systems.
     for (auto& o : objects_) o->destroying_ = true;
     for (auto& o : objects_)
@@ -49,19 +58,19 @@ World::~World() {
     typeLists_.clear();
     typeIndex_.clear();
     systemOrder_.clear();
-    systems_.clear();
-    gCurrent = (saved == this) ? previous_ : saved;
+    systemSlots_.clear();
+    MakeCurrent((saved == this) ? previous_ : saved);
 }
 
-World& World::Current() {
-    if (!gCurrent) {
-        std::fprintf(stderr, "jollyvale: no world is running\n");
-        std::abort();
-    }
-    return *gCurrent;
+void World::NoWorld() {
+    std::fprintf(stderr, "jollyvale: no world is running\n");
+    std::abort();
 }
 
-bool World::HasCurrent() { return gCurrent != nullptr; }
+std::size_t World::NextSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
 
 // --- scenes -------------------------------------------------------------------
 

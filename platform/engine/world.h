@@ -17,6 +17,10 @@ namespace jv {
 
 class World;
 
+namespace detail {
+extern World* gCurrentWorld;
+}  // namespace detail
+
 // A scene's objects are made by a builder registered under the scene's name.
 using SceneBuilder = std::function<void()>;
 // A template makes a fresh object's components and children; Instantiate
@@ -46,8 +50,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static bool HasCurrent();
+    static World& Current() {
+        if (!detail::gCurrentWorld) NoWorld();
+        return *detail::gCurrentWorld;
+    }
+    static bool HasCurrent() { return detail::gCurrentWorld != nullptr; }
 
     // --- scenes -----------------------------------------------------------
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -134,21 +141,20 @@ public:
     // --- systems ----------------------------------------------------------
     template <class T>
     T& System() {
-        auto it = systems_.find(typeid(T));
-        if (it == systems_.end()) {
-            auto owned = std::make_unique<T>();
-            T* raw = owned.get();
-            systems_.emplace(typeid(T), std::move(owned));
-            systemOrder_.push_back(raw);
-            SortSystems();
-            return *raw;
-        }
-        return static_cast<T&>(*it->second);
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1);
+        systemSlots_[slot] = std::move(owned);
+        systemOrder_.push_back(raw);
+        SortSystems();
+        return *raw;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = SystemSlot<T>();
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot].get()) : nullptr;
     }
 
     ObjectTable& table() { return table_; }
@@ -177,6 +183,8 @@ private:
         std::uint64_t seq = 0;
         bool dead = false;
     };
+    static void MakeCurrent(World* w);
+    [[noreturn]] static void NoWorld();
     void Register(Object& o);
     void FlushAwake();
     using TypeTest = bool (*)(const Component*);
@@ -225,7 +233,14 @@ private:
     bool inFixedStep_ = false;
 
     RandomGenerator random_;
-    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    // Systems are found by a number each type draws once: hot paths ask often.
+    static std::size_t NextSystemSlot();
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
+    std::vector<std::unique_ptr<WorldSystem>> systemSlots_;
     std::vector<WorldSystem*> systemOrder_;
     World* previous_ = nullptr;
 };
