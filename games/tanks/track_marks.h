@@ -28,7 +28,10 @@ public:
 private:
     std::vector<Vector2> world_;
     Ref<ShapeRenderer> line_;
-    unsigned drawnVersion_ = 0;
+    Vector3 mount_;  // where the scene put the marks on the tank
+    bool anchored_ = false;
+    unsigned heldFor_ = 0;  // the tank's transform version the hold was set for
+    Vector3 drawnScale_;
     bool restart_ = true;
 };
 
