@@ -7,7 +7,6 @@
 
 namespace jv {
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(const std::string& t) const { return owner_->tag == t; }

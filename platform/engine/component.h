@@ -37,7 +37,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    inline Transform& transform() const;  // defined with GameObject
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;

@@ -109,6 +109,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+inline Transform& Component::transform() const { return owner_->transform(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

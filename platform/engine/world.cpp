@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/engine/trace.h"
 
@@ -262,6 +263,7 @@ void World::Destroy(GameObject* obj, float delaySeconds) {
     t.destroyTarget = obj;
     t.due = scaledFrames_ + ToFrames(delaySeconds);
     t.seq = ++timerSeq_;
+    earliestDue_ = std::min(earliestDue_, t.due);
     timers_.push_back(std::move(t));
 }
 
@@ -403,6 +405,7 @@ void World::Schedule(Component& c, const std::string& op, float delay, float per
     // has no finer grain, so it repeats every frame instead.
     t.period = repeating ? std::max(1.0, ToFrames(period)) : 0.0;
     t.seq = ++timerSeq_;
+    earliestDue_ = std::min(earliestDue_, t.due);
     timers_.push_back(std::move(t));
 }
 
@@ -419,21 +422,32 @@ bool World::HasScheduled(const Component& c, const std::string* op) const {
 
 void World::RunTimers() {
     const double now = scaledFrames_ + 1e-6;
-    if (std::none_of(timers_.begin(), timers_.end(), [now](const Timer& t) { return !t.dead && t.due <= now; })) return;
+    // Nothing can be due before the earliest due time ever scheduled since
+    // the last look (a lower bound: cancelled timers only raise the truth).
+    if (now < earliestDue_) return;
+    if (std::none_of(timers_.begin(), timers_.end(), [now](const Timer& t) { return !t.dead && t.due <= now; })) {
+        RefreshEarliestDue();
+        return;
+    }
     // Each timer fires at most once a frame; a late repeating call catches
     // up one frame at a time instead of firing in a burst.
-    std::vector<std::uint64_t> fired;
+    std::vector<std::uint64_t>& fired = firedScratch_;
+    fired.clear();
     for (int pass = 0; pass < 64; ++pass) {
-        std::vector<std::pair<double, std::uint64_t>> due;
+        std::vector<std::pair<double, std::uint64_t>>& due = dueScratch_;
+        due.clear();
         for (auto& t : timers_)
             if (!t.dead && t.due <= now && std::find(fired.begin(), fired.end(), t.seq) == fired.end())
                 due.emplace_back(t.due, t.seq);
         if (due.empty()) break;
         std::sort(due.begin(), due.end());
-        for (auto& [when, seq] : due) {
-            // Find again by sequence: firing may append timers and move the vector.
-            auto it = std::find_if(timers_.begin(), timers_.end(), [s = seq](const Timer& t) { return t.seq == s; });
-            if (it == timers_.end() || it->dead) continue;
+        for (size_t k = 0; k < due.size(); ++k) {
+            const std::uint64_t seq = due[k].second;
+            // Find again by sequence: firing may append timers and move the
+            // vector. Timers are kept in sequence order.
+            auto it = std::lower_bound(timers_.begin(), timers_.end(), seq,
+                                       [](const Timer& t, std::uint64_t s) { return t.seq < s; });
+            if (it == timers_.end() || it->seq != seq || it->dead) continue;
             fired.push_back(seq);
             if (it->destroyTarget) {
                 GameObject* o = it->destroyTarget.get();
@@ -460,6 +474,13 @@ void World::RunTimers() {
                                      return t.dead || (!t.target && !t.destroyTarget);
                                  }),
                   timers_.end());
+    RefreshEarliestDue();
+}
+
+void World::RefreshEarliestDue() {
+    earliestDue_ = std::numeric_limits<double>::infinity();
+    for (auto& t : timers_)
+        if (!t.dead) earliestDue_ = std::min(earliestDue_, t.due);
 }
 
 // --- the frame ------------------------------------------------------------------

@@ -193,6 +193,7 @@ private:
     void RunPhase(std::vector<Component*>& list, void (Component::*call)());
     void AwakeAndEnable(Component& c);
     void RunTimers();
+    void RefreshEarliestDue();
     void DestroyPending();
     void DestroyNow(GameObject& o);
     void DoSceneLoad(int index);
@@ -219,6 +220,9 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Timer> timers_;
     std::uint64_t timerSeq_ = 0;
+    double earliestDue_ = 0;  // no live timer is due before this
+    std::vector<std::uint64_t> firedScratch_;
+    std::vector<std::pair<double, std::uint64_t>> dueScratch_;
     int buildDepth_ = 0;
 
     std::vector<std::pair<std::string, SceneBuilder>> scenes_;

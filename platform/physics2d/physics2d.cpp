@@ -398,6 +398,8 @@ void Physics2DSystem::PhysicsStep(float dt) {
     for (auto& r : m.staticOnes) {
         Collider2D* c = r.get();
         if (!c->ownStatic_) continue;
+        // Unchanged since the last sync: neither moved nor scaled (walls).
+        if (c->transform().version() == c->syncedVersion_) continue;
         if (!(c->transform().lossyScale() == c->builtScale_)) c->Refresh();
         if (c->ownStatic_) SyncIn(c->ownStatic_, c->transform(), c->syncedVersion_);
     }

@@ -193,9 +193,12 @@ TEST(ContactBookkeeping, CallbacksThatEndTheirOwnContactsLeaveTheLoopSound) {
             }
         }
         w.RunSeconds(1.0);
-        for (auto& b : balls)
-            if (b)
-                if (auto* e = b->GetComponent<EndItAll>()) EXPECT_LE(e->exits, e->enters);
+        for (auto& b : balls) {
+            if (!b) continue;
+            if (auto* e = b->GetComponent<EndItAll>()) {
+                EXPECT_LE(e->exits, e->enters);
+            }
+        }
     }
 }
 
