@@ -17,14 +17,13 @@ void Component::SetEnabled(bool on) {
     if (owner_) World::Current().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 bool Component::Call(const std::string& opName, const std::string& arg) {
     auto it = ops_.find(opName);
     if (it == ops_.end()) return false;
-    // Copy: the operation may re-register itself or destroy this component.
-    auto fn = it->second.fn;
-    fn(arg);
+    // Hold a share: the operation may re-register itself or destroy this component.
+    OpFn fn = it->second.fn;
+    (*fn)(arg);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -44,7 +45,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;  // defined with GameObject
 
     template <class T>
     T* GetComponent() const;
@@ -53,14 +54,14 @@ public:
     // UI buttons and the automation script.
     template <class C>
     void Operation(const std::string& opName, void (C::*fn)()) {
-        ops_[opName] = Op{[this, fn](const std::string&) { (static_cast<C*>(this)->*fn)(); }, false};
+        ops_[opName] = Op{MakeOp([this, fn](const std::string&) { (static_cast<C*>(this)->*fn)(); }), false};
     }
     template <class C>
     void Operation(const std::string& opName, void (C::*fn)(const std::string&)) {
-        ops_[opName] = Op{[this, fn](const std::string& a) { (static_cast<C*>(this)->*fn)(a); }, true};
+        ops_[opName] = Op{MakeOp([this, fn](const std::string& a) { (static_cast<C*>(this)->*fn)(a); }), true};
     }
     void Operation(const std::string& opName, std::function<void()> fn) {
-        ops_[opName] = Op{[fn = std::move(fn)](const std::string&) { fn(); }, false};
+        ops_[opName] = Op{MakeOp([fn = std::move(fn)](const std::string&) { fn(); }), false};
     }
     bool HasOperation(const std::string& opName) const { return ops_.count(opName) != 0; }
     // Runs the operation now; false if this component has none of that name.
@@ -101,10 +102,17 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    // Shared, so a call can keep its operation alive (it may re-register
+    // itself or destroy this component) without copying it every time.
+    using OpFn = std::shared_ptr<const std::function<void(const std::string&)>>;
     struct Op {
-        std::function<void(const std::string&)> fn;
+        OpFn fn;
         bool takesArg = false;
     };
+    template <class F>
+    static OpFn MakeOp(F&& f) {
+        return std::make_shared<const std::function<void(const std::string&)>>(std::forward<F>(f));
+    }
     GameObject* owner_ = nullptr;
     unsigned phases_ = kPhaseAll;  // set from the concrete type when added
     bool enabled_ = true;

@@ -110,6 +110,7 @@ private:
 };
 
 inline Transform& Component::transform() const { return owner_->transform(); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 template <class T>
 T* Component::GetComponent() const {
