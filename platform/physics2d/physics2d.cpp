@@ -109,6 +109,7 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
     std::vector<Notice> notices;  // Enter/Exit waiting to be told, in order
     bool dispatching = false;
     std::vector<Pair> stayScratch;
+    std::vector<b2Fixture*> overlapScratch;  // overlap queries' candidates
 
     static Key KeyOf(const Ref<Collider2D>& a, const Ref<Collider2D>& b) {
         return a.generation() < b.generation() ? Key{a.generation(), b.generation()}
@@ -809,10 +810,17 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     return out;
 }
 
+// Sensors query wide boxes over a whole arena: keep only what the mask
+// accepts, in a list kept between queries.
 struct AabbCollector : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    int mask;
+    bool triggers;
+    std::vector<b2Fixture*>& found;
+    AabbCollector(int m, bool t, std::vector<b2Fixture*>& scratch) : mask(m), triggers(t), found(scratch) {
+        found.clear();
+    }
     bool ReportFixture(b2Fixture* f) override {
-        found.push_back(f);
+        if (Accept(f, mask, triggers)) found.push_back(f);
         return true;
     }
 };
@@ -820,7 +828,7 @@ struct AabbCollector : b2QueryCallback {
 std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool pointOnly) {
     Physics2DSystem& sys = SystemHere();
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !(radius >= 0)) return {};
-    AabbCollector q;
+    AabbCollector q(mask, sys.hitTriggers, sys.impl().overlapScratch);
     b2AABB box;
     float r = std::max(radius, 1e-4f);
     box.lowerBound = {point.x - r, point.y - r};
@@ -832,7 +840,6 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
     at.Set(B(point), 0);
     std::vector<Collider2D*> out;
     for (b2Fixture* f : q.found) {
-        if (!Accept(f, mask, sys.hitTriggers)) continue;
         bool hit = false;
         if (pointOnly) {
             hit = f->TestPoint(B(point));
