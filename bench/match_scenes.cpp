@@ -5,15 +5,15 @@
 // match controller and 2D physics is a 2D match, so a new game joins here
 // by being registered.
 //
-// Counters per scene: realtime_x (game seconds per CPU second of the whole
-// run, scene load included) and total_over_box2d (the run's CPU time over
-// the CPU time spent inside b2World::Step: what the engine and the game
-// cost on top of the physics). Process start-up is not in these figures;
+// Counters per scene: realtime_x (game seconds per second of the whole
+// run, scene load included) and total_over_box2d (the run's time over the
+// time spent inside b2World::Step: what the engine and the game cost on top
+// of the physics). Both are wall-clock: run on a quiet machine. Process start-up is not in these figures;
 // bench/realtime.sh times the whole command, bench/callgrind_ratio.sh counts
 // instructions.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -30,10 +30,10 @@
 namespace jv {
 namespace {
 
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+// The physics system times its steps on this clock too, so the ratio
+// compares like with like.
+double Seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 RunOptions MatchRun(const std::string& scene) {
@@ -66,22 +66,22 @@ std::vector<std::string> MatchScenes2D() {
 }
 
 void BM_Match(benchmark::State& state, const std::string& scene) {
-    double cpu = 0, step = 0, game = 0;
+    double wall = 0, step = 0, game = 0;
     for (auto _ : state) {
         Session session;
         std::string error;
-        double c0 = CpuSeconds();
+        double c0 = Seconds();
         if (!session.Prepare(MatchRun(scene), error) || !session.Start(error)) {
             state.SkipWithError(error.c_str());
             return;
         }
         while (!session.finished()) session.Frame();
-        cpu += CpuSeconds() - c0;
+        wall += Seconds() - c0;
         if (auto* physics = session.world().FindSystem<Physics2DSystem>()) step += physics->stepSeconds();
         game += session.world().unscaledTime();
     }
-    state.counters["realtime_x"] = cpu > 0 ? game / cpu : 0;
-    state.counters["total_over_box2d"] = step > 0 ? cpu / step : 0;
+    state.counters["realtime_x"] = wall > 0 ? game / wall : 0;
+    state.counters["total_over_box2d"] = step > 0 ? wall / step : 0;
 }
 
 }  // namespace
