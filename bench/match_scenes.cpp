@@ -8,9 +8,9 @@
 // Counters per scene: realtime_x (game seconds per second of the whole
 // run, scene load included) and total_over_box2d (the run's time over the
 // time spent inside b2World::Step: what the engine and the game cost on top
-// of the physics). Both are wall-clock: run on a quiet machine. Process start-up is not in these figures;
-// bench/realtime.sh times the whole command, bench/callgrind_ratio.sh counts
-// instructions.
+// of the physics). Both are wall-clock: run on a quiet machine. Process
+// start-up is not in these figures; bench/realtime.sh times the whole
+// command, bench/callgrind_ratio.sh counts instructions.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
