@@ -7,7 +7,6 @@
 
 namespace jv {
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(const std::string& t) const { return owner_->tag == t; }
@@ -18,14 +17,13 @@ void Component::SetEnabled(bool on) {
     if (owner_) World::Current().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 bool Component::Call(const std::string& opName, const std::string& arg) {
     auto it = ops_.find(opName);
     if (it == ops_.end()) return false;
-    // Copy: the operation may re-register itself or destroy this component.
-    auto fn = it->second.fn;
-    fn(arg);
+    // Hold a share: the operation may re-register itself or destroy this component.
+    OpFn fn = it->second.fn;
+    (*fn)(arg);
     return true;
 }
 

@@ -36,8 +36,14 @@ void GameObject::RefreshHierarchyActive() {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component& ref = *c;
+    phases_ |= c->phases_;
     components_.push_back(std::move(c));
     if (registered_) World::Current().OnComponentAttached(ref);
+}
+
+void GameObject::RefreshPhases() {
+    phases_ = 0;
+    for (auto& c : components_) phases_ |= c->phases_;
 }
 
 bool GameObject::SendMessage(const std::string& opName, const std::string& arg) {

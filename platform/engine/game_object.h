@@ -35,6 +35,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->phases_ = PhasesOf<T>();
         Attach(std::move(c));
         return raw;
     }
@@ -80,6 +81,9 @@ public:
     bool SendMessage(const std::string& opName, const std::string& arg = {});
 
     bool persistent() const { return persistent_; }
+    // The phases some component here overrides (contact code skips objects
+    // where nobody listens).
+    unsigned phases() const { return phases_; }
 
 private:
     friend class World;
@@ -94,14 +98,19 @@ private:
     }
     void Attach(std::unique_ptr<Component> c);
     void RefreshHierarchyActive();
+    void RefreshPhases();
 
     Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool registered_ = false;
+    unsigned phases_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 template <class T>
 T* Component::GetComponent() const {

@@ -42,10 +42,13 @@ void ObjectTable::EndFrame() {
     freedThisFrame_.clear();
 }
 
-ObjectTable& CurrentObjectTable() {
+namespace detail {
+ObjectTable* gCurrentTable = nullptr;
+ObjectTable& EmptyTable() {
     // With no world every handle is stale.
     static ObjectTable empty;
-    return World::HasCurrent() ? World::Current().table() : empty;
+    return empty;
 }
+}  // namespace detail
 
 }  // namespace jv

@@ -55,7 +55,15 @@ private:
     friend class World;
 };
 
-ObjectTable& CurrentObjectTable();
+namespace detail {
+extern ObjectTable* gCurrentTable;  // the current world's, kept by World
+ObjectTable& EmptyTable();
+}  // namespace detail
+
+// Every handle resolves through this, so it stays inline.
+inline ObjectTable& CurrentObjectTable() {
+    return detail::gCurrentTable ? *detail::gCurrentTable : detail::EmptyTable();
+}
 
 // Handle to an object or component. Keep these across frames, never raw pointers.
 template <class T>

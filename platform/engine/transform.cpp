@@ -17,6 +17,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    MarkStale();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(pos);
@@ -32,16 +33,30 @@ Transform* Transform::Find(const std::string& name) const {
     return nullptr;
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+// The same arithmetic as deriving each value from the parent's on every
+// read, so a cached value is bit for bit the one the chain would give.
+void Transform::Refresh() const {
+    if (parent_) {
+        const WorldValues& p = parent_->Cached();
+        world_.position = p.position + p.rotation * Vector3::Scale(p.scale, localPosition_);
+        world_.rotation = (p.rotation * localRotation_).Normalized();
+        world_.scale = Vector3::Scale(p.scale, localScale_);
+        world_.version = std::max(version_, p.version);
+    } else {
+        world_.position = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+        world_.version = version_;
+    }
+    world_.inverseRotation = world_.rotation.Inverse();
+    stale_ = false;
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+// A stale transform has a stale subtree, so the walk stops at one.
+void Transform::MarkStale() {
+    if (stale_) return;
+    stale_ = true;
+    for (Transform* c : children_) c->MarkStale();
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -53,13 +68,15 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    return position() + rotation() * Vector3::Scale(lossyScale(), local);
+    const WorldValues& w = Cached();
+    return w.position + w.rotation * Vector3::Scale(w.scale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 s = lossyScale();
+    const WorldValues& w = Cached();
+    Vector3 s = w.scale;
     auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
-    Vector3 local = rotation().Inverse() * (world - position());
+    Vector3 local = w.inverseRotation * (world - w.position);
     return {local.x * inv(s.x), local.y * inv(s.y), local.z * inv(s.z)};
 }
 
@@ -68,7 +85,9 @@ unsigned gStamp = 0;
 }
 
 // A global stamp: any change anywhere above gives a number never seen before.
-void Transform::Touch() { version_ = ++gStamp; }
-unsigned Transform::version() const { return parent_ ? std::max(version_, parent_->version()) : version_; }
+void Transform::Touch() {
+    version_ = ++gStamp;
+    MarkStale();
+}
 
 }  // namespace jv

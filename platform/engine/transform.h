@@ -10,7 +10,9 @@ namespace jv {
 class GameObject;
 
 // Position, rotation and scale relative to the parent. World values are
-// derived on demand; hierarchies here are shallow, so no caching is needed.
+// computed on first use and kept until this transform or one above it
+// changes: a change marks the whole subtree stale, so a read never walks the
+// parent chain more than once per change.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -31,9 +33,9 @@ public:
     void SetLocalRotation(Quaternion q) { localRotation_ = q.Normalized(); Touch(); }
     void SetLocalScale(Vector3 s) { localScale_ = s; Touch(); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 lossyScale() const;
+    Vector3 position() const { return Cached().position; }
+    Quaternion rotation() const { return Cached().rotation; }
+    Vector3 lossyScale() const { return Cached().scale; }
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
 
@@ -58,10 +60,23 @@ public:
 
     // Bumped on every change here or in a parent; physics uses it to notice
     // that a script moved a body.
-    unsigned version() const;
+    unsigned version() const { return Cached().version; }
 
 private:
     friend class World;
+    struct WorldValues {
+        Vector3 position;
+        Quaternion rotation;
+        Quaternion inverseRotation;
+        Vector3 scale{1, 1, 1};
+        unsigned version = 0;
+    };
+    const WorldValues& Cached() const {
+        if (stale_) Refresh();
+        return world_;
+    }
+    void Refresh() const;
+    void MarkStale();
     void Touch();
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -70,6 +85,8 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     unsigned version_ = 0;
+    mutable WorldValues world_;
+    mutable bool stale_ = true;
 };
 
 }  // namespace jv

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/engine/trace.h"
 
 namespace jv {
 
+namespace detail {
+World* gCurrentWorld = nullptr;
+}  // namespace detail
+
 namespace {
-World* gCurrent = nullptr;
+World*& gCurrent = detail::gCurrentWorld;
 
 // Delays arrive as float seconds (1.2f, 0.01667f). A frame is the clock's
 // grain, so a delay within a hundredth of a frame of a whole frame count is
@@ -24,11 +29,16 @@ constexpr double kFrameUnits = 5.0;  // a frame is 1/60 s = 5/300 s
 constexpr double kStepUnits = 6.0;   // a physics step is 0.02 s = 6/300 s
 }  // namespace
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+void World::MakeCurrent(World* w) {
+    gCurrent = w;
+    detail::gCurrentTable = w ? &w->table_ : nullptr;
+}
+
+World::World() : previous_(gCurrent) { MakeCurrent(this); }
 
 World::~World() {
     World* saved = gCurrent;
-    gCurrent = this;
+    MakeCurrent(this);
     // Objects first: their components release physics bodies held by the systems.
     for (auto& o : objects_) o->destroying_ = true;
     for (auto& o : objects_)
@@ -42,20 +52,26 @@ World::~World() {
     }
     objects_.clear();
     components_.clear();
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
+    startQueue_.clear();
+    typeLists_.clear();
+    typeIndex_.clear();
     systemOrder_.clear();
-    systems_.clear();
-    gCurrent = (saved == this) ? previous_ : saved;
+    systemSlots_.clear();
+    MakeCurrent((saved == this) ? previous_ : saved);
 }
 
-World& World::Current() {
-    if (!gCurrent) {
-        std::fprintf(stderr, "jollyvale: no world is running\n");
-        std::abort();
-    }
-    return *gCurrent;
+void World::NoWorld() {
+    std::fprintf(stderr, "jollyvale: no world is running\n");
+    std::abort();
 }
 
-bool World::HasCurrent() { return gCurrent != nullptr; }
+std::size_t World::NextSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
 
 // --- scenes -------------------------------------------------------------------
 
@@ -161,9 +177,18 @@ GameObject* World::Instantiate(const Template& t, Vector3 position, Quaternion r
 void World::OnComponentAttached(Component& c) {
     Register(c);
     components_.push_back(&c);
-    if (c.TracesActive()) {
-        // Widgets become traced objects; nothing to emit until the flag changes.
-    }
+    if (c.phases_ & kPhaseFixedUpdate) fixedUpdates_.push_back(&c);
+    if (c.phases_ & kPhaseUpdate) updates_.push_back(&c);
+    if (c.phases_ & kPhaseLateUpdate) lateUpdates_.push_back(&c);
+    startQueue_.push_back(&c);
+    startDirty_ = true;
+    // Keyed like a scan: the owner's creation, then the component's.
+    auto before = [](const Component* x, const Component* y) {
+        return x->owner_->Generation() != y->owner_->Generation() ? x->owner_->Generation() < y->owner_->Generation()
+                                                                  : x->Generation() < y->Generation();
+    };
+    for (TypeList* t : typeLists_)
+        if (t->test(&c)) t->list.insert(std::upper_bound(t->list.begin(), t->list.end(), &c, before), &c);
     if (buildDepth_ > 0) {
         awakeQueue_.push_back(&c);
     } else if (c.owner_->activeInHierarchy()) {
@@ -175,6 +200,7 @@ void World::AwakeAndEnable(Component& c) {
     if (c.destroying_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
+        startDirty_ = true;
         c.Awake();
     }
     if (c.enabled_ && !c.enabledCalled_ && c.owner_->activeInHierarchy() && !c.destroying_) {
@@ -193,6 +219,7 @@ void World::FlushAwake() {
 }
 
 void World::OnActiveChanged(GameObject& o, bool nowActive) {
+    if (nowActive) startDirty_ = true;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (nowActive) {
@@ -207,6 +234,7 @@ void World::OnActiveChanged(GameObject& o, bool nowActive) {
 
 void World::OnComponentEnabledChanged(Component& c) {
     if (c.enabled_) {
+        startDirty_ = true;
         if (c.awoken_ && c.owner_->activeInHierarchy()) AwakeAndEnable(c);
     } else if (c.enabledCalled_) {
         c.enabledCalled_ = false;
@@ -235,6 +263,7 @@ void World::Destroy(GameObject* obj, float delaySeconds) {
     t.destroyTarget = obj;
     t.due = scaledFrames_ + ToFrames(delaySeconds);
     t.seq = ++timerSeq_;
+    earliestDue_ = std::min(earliestDue_, t.due);
     timers_.push_back(std::move(t));
 }
 
@@ -304,20 +333,22 @@ void World::DestroyPending() {
             }
             if (c->awoken_) c->OnDestroy();
             table_.Release(*c);
-            components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
-            awakeQueue_.erase(std::remove(awakeQueue_.begin(), awakeQueue_.end(), c), awakeQueue_.end());
+            for (auto* v : {&components_, &fixedUpdates_, &updates_, &lateUpdates_, &startQueue_, &awakeQueue_})
+                v->erase(std::remove(v->begin(), v->end(), c), v->end());
+            for (TypeList* t : typeLists_) t->list.erase(std::remove(t->list.begin(), t->list.end(), c), t->list.end());
             auto& list = owner->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                        list.end());
+            owner->RefreshPhases();
         }
     }
     if (gone.empty()) return;
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [](Component* c) { return c->owner_->destroying_; }),
-                      components_.end());
-    awakeQueue_.erase(std::remove_if(awakeQueue_.begin(), awakeQueue_.end(),
-                                     [](Component* c) { return c->owner_->destroying_; }),
-                      awakeQueue_.end());
+    for (auto* v : {&components_, &fixedUpdates_, &updates_, &lateUpdates_, &startQueue_, &awakeQueue_})
+        v->erase(std::remove_if(v->begin(), v->end(), [](Component* c) { return c->owner_->destroying_; }),
+                 v->end());
+    for (TypeList* t : typeLists_)
+        t->list.erase(std::remove_if(t->list.begin(), t->list.end(), [](Component* c) { return c->owner_->destroying_; }),
+                      t->list.end());
     // Unhook surviving parents from dying children before anything is freed.
     for (GameObject* o : gone) {
         Transform* p = o->transform_.parent();
@@ -328,6 +359,20 @@ void World::DestroyPending() {
     }
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroying_; }),
                    objects_.end());
+}
+
+const std::vector<Component*>& World::TypeIndex(std::type_index type, TypeTest test) const {
+    auto it = typeIndex_.find(type);
+    if (it != typeIndex_.end()) return it->second->list;
+    auto owned = std::make_unique<TypeList>();
+    owned->test = test;
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (test(c.get())) owned->list.push_back(c.get());
+    TypeList* raw = owned.get();
+    typeLists_.push_back(raw);
+    typeIndex_.emplace(type, std::move(owned));
+    return raw->list;
 }
 
 GameObject* World::Find(const std::string& name) const {
@@ -360,6 +405,7 @@ void World::Schedule(Component& c, const std::string& op, float delay, float per
     // has no finer grain, so it repeats every frame instead.
     t.period = repeating ? std::max(1.0, ToFrames(period)) : 0.0;
     t.seq = ++timerSeq_;
+    earliestDue_ = std::min(earliestDue_, t.due);
     timers_.push_back(std::move(t));
 }
 
@@ -376,21 +422,32 @@ bool World::HasScheduled(const Component& c, const std::string* op) const {
 
 void World::RunTimers() {
     const double now = scaledFrames_ + 1e-6;
-    if (std::none_of(timers_.begin(), timers_.end(), [now](const Timer& t) { return !t.dead && t.due <= now; })) return;
+    // Nothing can be due before the earliest due time ever scheduled since
+    // the last look (a lower bound: cancelled timers only raise the truth).
+    if (now < earliestDue_) return;
+    if (std::none_of(timers_.begin(), timers_.end(), [now](const Timer& t) { return !t.dead && t.due <= now; })) {
+        RefreshEarliestDue();
+        return;
+    }
     // Each timer fires at most once a frame; a late repeating call catches
     // up one frame at a time instead of firing in a burst.
-    std::vector<std::uint64_t> fired;
+    std::vector<std::uint64_t>& fired = firedScratch_;
+    fired.clear();
     for (int pass = 0; pass < 64; ++pass) {
-        std::vector<std::pair<double, std::uint64_t>> due;
+        std::vector<std::pair<double, std::uint64_t>>& due = dueScratch_;
+        due.clear();
         for (auto& t : timers_)
             if (!t.dead && t.due <= now && std::find(fired.begin(), fired.end(), t.seq) == fired.end())
                 due.emplace_back(t.due, t.seq);
         if (due.empty()) break;
         std::sort(due.begin(), due.end());
-        for (auto& [when, seq] : due) {
-            // Find again by sequence: firing may append timers and move the vector.
-            auto it = std::find_if(timers_.begin(), timers_.end(), [s = seq](const Timer& t) { return t.seq == s; });
-            if (it == timers_.end() || it->dead) continue;
+        for (size_t k = 0; k < due.size(); ++k) {
+            const std::uint64_t seq = due[k].second;
+            // Find again by sequence: firing may append timers and move the
+            // vector. Timers are kept in sequence order.
+            auto it = std::lower_bound(timers_.begin(), timers_.end(), seq,
+                                       [](const Timer& t, std::uint64_t s) { return t.seq < s; });
+            if (it == timers_.end() || it->seq != seq || it->dead) continue;
             fired.push_back(seq);
             if (it->destroyTarget) {
                 GameObject* o = it->destroyTarget.get();
@@ -417,6 +474,13 @@ void World::RunTimers() {
                                      return t.dead || (!t.target && !t.destroyTarget);
                                  }),
                   timers_.end());
+    RefreshEarliestDue();
+}
+
+void World::RefreshEarliestDue() {
+    earliestDue_ = std::numeric_limits<double>::infinity();
+    for (auto& t : timers_)
+        if (!t.dead) earliestDue_ = std::min(earliestDue_, t.due);
 }
 
 // --- the frame ------------------------------------------------------------------
@@ -428,14 +492,33 @@ void World::SortSystems() {
 
 // Start runs before a component's first FixedUpdate as well as before its
 // first Update, so a body fetched in Start is there for the first step.
-void World::StartPending(size_t count) {
-    auto& comps = components_;
-    for (size_t i = 0; i < count && i < comps.size(); ++i) {
-        Component* c = comps[i];
+// Components made by a Start wait for the next pass, as they would at the
+// end of a creation-order scan.
+void World::StartPending() {
+    if (!startDirty_) return;
+    startDirty_ = false;
+    const size_t n = startQueue_.size();
+    bool started = false;
+    for (size_t i = 0; i < n && i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
         if (!c->started_ && c->awoken_ && c->isActiveAndEnabled() && !c->IsDestroying()) {
             c->started_ = true;
+            started = true;
             c->Start();
         }
+    }
+    if (started)
+        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                         [](Component* c) { return c->started_; }),
+                          startQueue_.end());
+}
+
+// Those made during the pass wait for the next one.
+void World::RunPhase(std::vector<Component*>& list, void (Component::*call)()) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->started_ && c->isActiveAndEnabled()) (c->*call)();
     }
 }
 
@@ -451,33 +534,21 @@ void World::Frame() {
     while (fixedAccumulator_ >= kStepUnits - 1e-9) {
         fixedAccumulator_ -= kStepUnits;
         inFixedStep_ = true;
-        size_t n = components_.size();
-        StartPending(n);
-        for (size_t i = 0; i < n && i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
+        StartPending();
+        RunPhase(fixedUpdates_, &Component::FixedUpdate);
         for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->PhysicsStep(0.02f);
         inFixedStep_ = false;
     }
 
     // 3. Start, then Update
-    size_t n = components_.size();
-    StartPending(n);
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
-    }
+    StartPending();
+    RunPhase(updates_, &Component::Update);
 
     // 4. delayed and repeating calls
     RunTimers();
 
     // 5. LateUpdate
-    n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunPhase(lateUpdates_, &Component::LateUpdate);
 
     // 6. destroyed objects go away
     DestroyPending();

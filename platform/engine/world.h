@@ -17,6 +17,10 @@ namespace jv {
 
 class World;
 
+namespace detail {
+extern World* gCurrentWorld;
+}  // namespace detail
+
 // A scene's objects are made by a builder registered under the scene's name.
 using SceneBuilder = std::function<void()>;
 // A template makes a fresh object's components and children; Instantiate
@@ -46,8 +50,11 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();
-    static bool HasCurrent();
+    static World& Current() {
+        if (!detail::gCurrentWorld) NoWorld();
+        return *detail::gCurrentWorld;
+    }
+    static bool HasCurrent() { return detail::gCurrentWorld != nullptr; }
 
     // --- scenes -----------------------------------------------------------
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -74,20 +81,26 @@ public:
     GameObject* Find(const std::string& name) const;
     GameObject* FindWithTag(const std::string& tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    // In object creation order, then component order, as a scan of every
+    // object would find them; served from a per-type list kept up to date.
     template <class T>
     T* FindObjectOfType() const {
-        for (auto& o : objects_)
-            if (o->activeInHierarchy() && !o->destroying_)
-                if (auto* t = o->GetComponent<T>()) return t;
+        for (Component* c : ComponentsOfType<T>())
+            if (c->owner_->activeInHierarchy() && !c->owner_->destroying_) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (o->activeInHierarchy() && !o->destroying_)
-                for (auto* t : o->GetComponents<T>()) out.push_back(t);
+        for (Component* c : ComponentsOfType<T>())
+            if (c->owner_->activeInHierarchy() && !c->owner_->destroying_) out.push_back(static_cast<T*>(c));
         return out;
+    }
+    // Every attached component of type T (active or not, until it goes
+    // away), in that same order. The list is built on first use.
+    template <class T>
+    const std::vector<Component*>& ComponentsOfType() const {
+        return TypeIndex(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -128,21 +141,20 @@ public:
     // --- systems ----------------------------------------------------------
     template <class T>
     T& System() {
-        auto it = systems_.find(typeid(T));
-        if (it == systems_.end()) {
-            auto owned = std::make_unique<T>();
-            T* raw = owned.get();
-            systems_.emplace(typeid(T), std::move(owned));
-            systemOrder_.push_back(raw);
-            SortSystems();
-            return *raw;
-        }
-        return static_cast<T&>(*it->second);
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1);
+        systemSlots_[slot] = std::move(owned);
+        systemOrder_.push_back(raw);
+        SortSystems();
+        return *raw;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = SystemSlot<T>();
+        return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot].get()) : nullptr;
     }
 
     ObjectTable& table() { return table_; }
@@ -171,11 +183,17 @@ private:
         std::uint64_t seq = 0;
         bool dead = false;
     };
+    static void MakeCurrent(World* w);
+    [[noreturn]] static void NoWorld();
     void Register(Object& o);
     void FlushAwake();
-    void StartPending(size_t count);
+    using TypeTest = bool (*)(const Component*);
+    const std::vector<Component*>& TypeIndex(std::type_index type, TypeTest test) const;
+    void StartPending();
+    void RunPhase(std::vector<Component*>& list, void (Component::*call)());
     void AwakeAndEnable(Component& c);
     void RunTimers();
+    void RefreshEarliestDue();
     void DestroyPending();
     void DestroyNow(GameObject& o);
     void DoSceneLoad(int index);
@@ -185,11 +203,26 @@ private:
     ObjectTable table_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    // Creation order too, each holding only the components that override it.
+    std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
+    // Not started yet, in creation order; scanned only after something may
+    // have become ready (woken, enabled or activated).
+    std::vector<Component*> startQueue_;
+    bool startDirty_ = false;
+    struct TypeList {
+        TypeTest test;
+        std::vector<Component*> list;
+    };
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeList>> typeIndex_;
+    mutable std::vector<TypeList*> typeLists_;
     std::vector<Component*> awakeQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Timer> timers_;
     std::uint64_t timerSeq_ = 0;
+    double earliestDue_ = 0;  // no live timer is due before this
+    std::vector<std::uint64_t> firedScratch_;
+    std::vector<std::pair<double, std::uint64_t>> dueScratch_;
     int buildDepth_ = 0;
 
     std::vector<std::pair<std::string, SceneBuilder>> scenes_;
@@ -204,7 +237,14 @@ private:
     bool inFixedStep_ = false;
 
     RandomGenerator random_;
-    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    // Systems are found by a number each type draws once: hot paths ask often.
+    static std::size_t NextSystemSlot();
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NextSystemSlot();
+        return slot;
+    }
+    std::vector<std::unique_ptr<WorldSystem>> systemSlots_;
     std::vector<WorldSystem*> systemOrder_;
     World* previous_ = nullptr;
 };

@@ -82,8 +82,10 @@ void InputSystem::AfterSceneLoad() {
 }
 
 float InputSystem::GetAxis(const std::string& axis) const {
-    for (SeatStick* s : World::Current().FindObjectsOfType<SeatStick>()) {
-        if (!s->isActiveAndEnabled()) continue;
+    // Cars ask every frame: walk the world's list of sticks, no scan.
+    for (Component* c : World::Current().ComponentsOfType<SeatStick>()) {
+        auto* s = static_cast<SeatStick*>(c);
+        if (!s->isActiveAndEnabled() || s->gameObject().IsDestroying()) continue;
         if (s->horizontalAxis == axis) return sticks_[static_cast<size_t>(s->seat & 3)].x;
         if (s->verticalAxis == axis) return sticks_[static_cast<size_t>(s->seat & 3)].y;
     }

@@ -109,6 +109,7 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
     std::vector<Notice> notices;  // Enter/Exit waiting to be told, in order
     bool dispatching = false;
     std::vector<Pair> stayScratch;
+    std::vector<b2Fixture*> overlapScratch;  // overlap queries' candidates
 
     static Key KeyOf(const Ref<Collider2D>& a, const Ref<Collider2D>& b) {
         return a.generation() < b.generation() ? Key{a.generation(), b.generation()}
@@ -231,6 +232,14 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
         dispatching = false;
     }
 
+    // Whether a component Deliver would reach overrides the phase.
+    static bool Listens(Collider2D& self, unsigned phase) {
+        GameObject& go = self.gameObject();
+        if (go.phases() & phase) return true;
+        Rigidbody2D* rb = self.attachedRigidbody();
+        return rb && (rb->gameObject().phases() & phase);
+    }
+
     // Stay for every pair that was already touching before this step.
     void DeliverStays() {
         stayScratch.clear();
@@ -245,8 +254,12 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
             ++it;
         }
         for (const Pair& p : stayScratch) {
-            Deliver(p.a.get(), p.b.get(), p.trigger, Kind::Stay, nullptr, true);
-            Deliver(p.b.get(), p.a.get(), p.trigger, Kind::Stay, nullptr, false);
+            // Most pairs (walls, floors, pieces) have nobody listening for Stay.
+            const unsigned phase = p.trigger ? kPhaseTriggerStay2D : kPhaseCollisionStay2D;
+            Collider2D* a = p.a.get();
+            if (a && Listens(*a, phase)) Deliver(a, p.b.get(), p.trigger, Kind::Stay, nullptr, true);
+            Collider2D* b = p.b.get();
+            if (b && Listens(*b, phase)) Deliver(b, p.a.get(), p.trigger, Kind::Stay, nullptr, false);
         }
     }
 
@@ -386,6 +399,8 @@ void Physics2DSystem::PhysicsStep(float dt) {
     for (auto& r : m.staticOnes) {
         Collider2D* c = r.get();
         if (!c->ownStatic_) continue;
+        // Unchanged since the last sync: neither moved nor scaled (walls).
+        if (c->transform().version() == c->syncedVersion_) continue;
         if (!(c->transform().lossyScale() == c->builtScale_)) c->Refresh();
         if (c->ownStatic_) SyncIn(c->ownStatic_, c->transform(), c->syncedVersion_);
     }
@@ -751,22 +766,30 @@ bool Accept(const b2Fixture* f, int mask, bool hitTriggers) {
 struct RayCollector : b2RayCastCallback {
     int mask;
     bool triggers;
-    bool nearestOnly;
     std::vector<RaycastHit2D> hits;
     float length;
     float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
         if (!Accept(f, mask, triggers)) return -1;
-        RaycastHit2D h{ColliderOf(f), V(p), V(n), fraction * length, fraction};
-        if (nearestOnly) {
-            hits.assign(1, h);
-            return fraction;
-        }
-        hits.push_back(h);
+        hits.push_back(RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction});
         return 1;
     }
 };
 
-std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask, bool nearest) {
+// Box2D clips the ray to each accepted hit, so the last one reported is the
+// nearest; no list needed.
+struct NearestRay : b2RayCastCallback {
+    int mask;
+    bool triggers;
+    float length;
+    RaycastHit2D hit;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+        if (!Accept(f, mask, triggers)) return -1;
+        hit = RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction};
+        return fraction;
+    }
+};
+
+std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask) {
     float len = std::min(distance, kMaxRay);
     float dl = direction.magnitude();
     if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
@@ -774,7 +797,6 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     RayCollector rc;
     rc.mask = mask;
     rc.triggers = sys.hitTriggers;
-    rc.nearestOnly = nearest;
     rc.length = len;
     Vector2 end = origin + direction * (len / dl);
     sys.world().RayCast(&rc, B(origin), B(end));
@@ -788,10 +810,17 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     return out;
 }
 
+// Sensors query wide boxes over a whole arena: keep only what the mask
+// accepts, in a list kept between queries.
 struct AabbCollector : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    int mask;
+    bool triggers;
+    std::vector<b2Fixture*>& found;
+    AabbCollector(int m, bool t, std::vector<b2Fixture*>& scratch) : mask(m), triggers(t), found(scratch) {
+        found.clear();
+    }
     bool ReportFixture(b2Fixture* f) override {
-        found.push_back(f);
+        if (Accept(f, mask, triggers)) found.push_back(f);
         return true;
     }
 };
@@ -799,7 +828,7 @@ struct AabbCollector : b2QueryCallback {
 std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool pointOnly) {
     Physics2DSystem& sys = SystemHere();
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !(radius >= 0)) return {};
-    AabbCollector q;
+    AabbCollector q(mask, sys.hitTriggers, sys.impl().overlapScratch);
     b2AABB box;
     float r = std::max(radius, 1e-4f);
     box.lowerBound = {point.x - r, point.y - r};
@@ -811,7 +840,6 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
     at.Set(B(point), 0);
     std::vector<Collider2D*> out;
     for (b2Fixture* f : q.found) {
-        if (!Accept(f, mask, sys.hitTriggers)) continue;
         bool hit = false;
         if (pointOnly) {
             hit = f->TestPoint(B(point));
@@ -829,11 +857,20 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
 }  // namespace
 
 RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    auto hits = Cast(origin, direction, distance, layerMask, true);
-    return hits.empty() ? RaycastHit2D{} : hits.front();
+    float len = std::min(distance, kMaxRay);
+    float dl = direction.magnitude();
+    if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
+    Physics2DSystem& sys = SystemHere();
+    NearestRay rc;
+    rc.mask = layerMask;
+    rc.triggers = sys.hitTriggers;
+    rc.length = len;
+    Vector2 end = origin + direction * (len / dl);
+    sys.world().RayCast(&rc, B(origin), B(end));
+    return rc.hit;
 }
 std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    return Cast(origin, direction, distance, layerMask, false);
+    return Cast(origin, direction, distance, layerMask);
 }
 RaycastHit2D Linecast(Vector2 from, Vector2 to, int layerMask) {
     return Raycast(from, to - from, (to - from).magnitude(), layerMask);
