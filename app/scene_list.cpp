@@ -1,20 +1,21 @@
 #include "app/scene_list.h"
 
+#include "games/game_catalogue.h"
 #include "platform/engine/world.h"
-// scene headers: begin
 #include "shell/shell_scenes.h"
 #include "tournament/tournament_scenes.h"
-#include "games/sumo/sumo_scene.h"
-#include "games/bumper/bumper_scene.h"
-#include "games/tanks/tank_scene.h"
-#include "games/run/run_scene.h"
-#include "games/race/race_scene.h"
-// scene headers: end
 
 namespace jv {
 
-// Build-index order. Adding a scene is one row here.
+void InstallGameParts() {
+    SetGameCatalogue(GamesCatalogue());
+    SetTournamentPanelBuilders({BuildRandomRollerPanel, BuildBigTournamentPanel});
+}
+
+// Build-index order: the shell's scenes, the scoreboards, then every built
+// game and map in catalogue order. A game's scenes are its catalogue rows.
 void RegisterGameScenes(World& world) {
+    InstallGameParts();
     struct Row {
         const char* name;
         void (*build)();
@@ -27,39 +28,11 @@ void RegisterGameScenes(World& world) {
         {"menu", BuildMenuScene},
         // tournament scenes
         {"TournamentScene", BuildTournamentScene},
-        // sumo scenes
-        {"Sumo", BuildSumoScene},
-        // race scenes
-        {"RaceMap1", BuildRaceMap1},
-        {"RaceMap2", BuildRaceMap2},
-        {"RaceMap3", BuildRaceMap3},
-        {"RaceMap4", BuildRaceMap4},
-        {"RaceMap5", BuildRaceMap5},
-        {"RaceMap6", BuildRaceMap6},
-        // bumper scenes
-        {"Bumpercar", BuildBumpercarScene},
-        // run scenes
-        {"SampleScene", BuildSampleScene},
-        {"RunMap2", BuildRunMap2},
-        {"RunMap3", BuildRunMap3},
-        {"RunMap4", BuildRunMap4},
-        // tank scenes
-        {"TankMap1", BuildTankMap1},
-        {"TankMap2", BuildTankMap2},
-        {"TankMap3", BuildTankMap3},
-        {"TankMap4", BuildTankMap4},
-        {"TankMap5", BuildTankMap5},
-        {"TankMap6", BuildTankMap6},
-        {"TankMap7", BuildTankMap7},
-        {"TankMap8", BuildTankMap8},
-        {"TankDeathmatch1", BuildTankDeathmatch1},
-        {"TankDeathmatch2", BuildTankDeathmatch2},
-        // other games
-        // battleground scenes
-        {nullptr, nullptr},
     };
-    for (const Row& r : kScenes)
-        if (r.name) world.RegisterScene(r.name, r.build);
+    for (const Row& r : kScenes) world.RegisterScene(r.name, r.build);
+    for (const CatalogueRow& r : GameCatalogue())
+        if (r.built && r.build) world.RegisterScene(r.scene, r.build);
+    // battleground scenes
 }
 
 }  // namespace jv

@@ -9,6 +9,13 @@
 
 namespace jv {
 
+namespace {
+constexpr float kStartAnimationDelay = 0.5f;
+constexpr float kStartGameDelay = 1.2f;
+constexpr float kButtonsDelay = 2.0f;     // single match: the end buttons
+constexpr float kScoreboardDelay = 3.0f;  // cups mode: the scoreboard
+}  // namespace
+
 MatchController::MatchController() {
     Operation("StartAnimation", &MatchController::StartAnimation);
     Operation("StartGame", &MatchController::StartGame);
@@ -46,8 +53,8 @@ void MatchController::Start() {
         if (control) control->SetActive(role == SeatRole::Human);
         if (role == SeatRole::Bot && botWay == BotWay::SeatFlag && seat) MakeBot(*seat);
     }
-    Invoke("StartAnimation", 0.5f);
-    Invoke("StartGame", 1.2f);
+    Invoke("StartAnimation", kStartAnimationDelay);
+    Invoke("StartGame", kStartGameDelay);
 
     // In seat order, a bot seat represented by its bot object.
     ActivePlayers.clear();
@@ -62,16 +69,32 @@ void MatchController::Start() {
     OnSeatsOccupied();
 }
 
+void MatchController::DropGone(std::vector<Ref<GameObject>>& pieces) {
+    pieces.erase(std::remove_if(pieces.begin(), pieces.end(), [](const Ref<GameObject>& p) { return !p; }),
+                 pieces.end());
+}
+
+void MatchController::DropOutSeats() {
+    DropGone(Players);
+    ListNumber = static_cast<int>(Players.size());
+}
+
+void MatchController::ShowInterstitial() {
+    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
+}
+
+bool MatchController::EndIfOneLeft() {
+    if (ListNumber > 1 || IsGameOver) return false;
+    IsGameOver = true;
+    IsStart = false;
+    IGameOver();
+    return true;
+}
+
 void MatchController::Update() {
     if (!IsStart || !EndsByElimination()) return;
-    Players.erase(std::remove_if(Players.begin(), Players.end(), [](const Ref<GameObject>& p) { return !p; }),
-                  Players.end());
-    ListNumber = static_cast<int>(Players.size());
-    if (ListNumber <= 1 && !IsGameOver) {
-        IsGameOver = true;
-        IsStart = false;
-        IGameOver();
-    }
+    DropOutSeats();
+    EndIfOneLeft();
 }
 
 void MatchController::StartAnimation() {
@@ -97,61 +120,100 @@ int MatchController::SeatOfName(const std::string& name) const {
     return -1;
 }
 
-bool& MatchController::WinnerMark(int seat) {
-    switch (seat) {
-        case 0: return IsRedTrue;
-        case 1: return IsBlueTrue;
-        case 2: return IsGreenTrue;
-        default: return IsYellowTrue;
-    }
+PointsTable MatchController::Table() const {
+    return [this](int occupied, int place) { return PlacePoints(occupied, place); };
 }
 
-void MatchController::ShowWinner(int seat) {
-    if (seat < 0) return;
-    if (WinObject[seat]) WinObject[seat]->SetActive(true);
-    if (IsCups()) {
-        PlayerPrefs::SetInt(NewCountKey(seat), 3);
-        WinnerMark(seat) = true;
+MatchResult MatchController::EliminationResult() {
+    MatchResult r;
+    // Nobody left: the last seats went out together.
+    if (ListNumber == 0) {
+        r.tie = true;
+        r.zeroAll = true;
     }
-}
-
-void MatchController::GivePlacePointsFromNames() {
-    int occupied = OccupiedSeats();
-    for (size_t i = 0; i < Names.size() && i < 3; ++i) {
-        int points = PlacePointsFor(occupied, static_cast<int>(i));
-        if (points < 0) continue;
+    if (ListNumber == 1 && !Players.empty() && Players[0]) {
+        GameObject& winner = *Players[0];
+        if (int seat = SeatOfName(winner.name); seat >= 0) {
+            r.banners.push_back(seat);
+            r.points.push_back({seat, 3, true});
+        }
+        r.stop.push_back(&winner);
+    }
+    // Entry i of the list is place n-1-i; the last one standing is not in
+    // it, and a tie's last names are not read.
+    const int n = OccupiedSeats();
+    for (size_t i = 0; i < Names.size() && static_cast<int>(i) + 1 < n; ++i) {
+        int points = PlacePoints(n, n - 1 - static_cast<int>(i));
         int seat = SeatOfName(Names[i]);
-        if (seat < 0 || WinnerMark(seat)) continue;
-        PlayerPrefs::SetInt(NewCountKey(seat), points);
+        if (points >= 0 && seat >= 0) r.points.push_back({seat, points, false});
     }
+    return r;
+}
+
+MatchResult MatchController::FinishingOrderResult(const std::vector<std::string>& order) {
+    MatchResult r;
+    if (!order.empty())
+        if (int seat = SeatOfName(order.front()); seat >= 0) {
+            r.banners.push_back(seat);
+            r.points.push_back({seat, 3, true});
+        }
+    const int n = OccupiedSeats();
+    for (size_t place = 0; place < order.size(); ++place) {
+        int points = PlacePoints(n, static_cast<int>(place));
+        int seat = SeatOfName(order[place]);
+        if (points >= 0 && seat >= 0) r.points.push_back({seat, points, false});
+    }
+    r.stop = ActivePlayers;
+    return r;
+}
+
+MatchResult MatchController::ScoreRankedEnd(const std::array<int, 4>& scores) {
+    MatchResult r = ScoreRankedResult(scores, OccupiedSeats(), Table());
+    r.stop = ActivePlayers;
+    return r;
+}
+
+MatchResult MatchController::TwoTeamEnd(int redGoals, int blueGoals, bool drawBanner) {
+    MatchResult r = TwoTeamResult(redGoals, blueGoals, OccupiedSeats(), drawBanner);
+    r.stop = ActivePlayers;
+    return r;
 }
 
 void MatchController::IGameOver() {
+    if (ended_ || !OnEndReported()) return;
+    ended_ = true;
     IsGameOver = true;
     IsStart = false;
+    const int cupsKey = PlayerPrefs::GetInt(keys::kIsCups);
+    const bool scores = PlaysForTournament() && cupsKey == 1;
+    const MatchResult r = DecideResult();
+
     // 1. the panel, the music off
     if (GameOverPanel) GameOverPanel->SetActive(true);
     if (BGMusic) BGMusic->SetActive(false);
-    // 2. end buttons or the scoreboard
-    int cups = PlayerPrefs::GetInt(keys::kIsCups);
-    if (cups == 0) Invoke("GetButtons", 2.0f);
-    else if (cups == 1) Invoke("GetCount", 3.0f);
-    // 3. nobody left: the tie, in single matches too
-    if (ListNumber == 0) {
-        if (GameOverTie) GameOverTie->SetActive(true);
+    // 2. the tie (its zeros in single matches too) or the winners' banners
+    if (r.tie && GameOverTie) GameOverTie->SetActive(true);
+    if (r.zeroAll)
         for (int k = 0; k < 4; ++k) PlayerPrefs::SetInt(NewCountKey(k), 0);
-    }
-    // 4. one left: the winner
-    if (ListNumber == 1 && !Players.empty() && Players[0]) {
-        GameObject& winner = *Players[0];
-        ShowWinner(SeatOfName(winner.name));
-        SetMoving(winner, false);
-    }
+    for (int seat : r.banners)
+        if (GameObject* banner = WinObject[static_cast<size_t>(seat & 3)].get()) banner->SetActive(true);
+    // 3. place points; a marked winner is never written again
+    if (scores)
+        for (const MatchResult::Points& p : r.points) {
+            bool& mark = WinnerMark(p.seat);
+            if (mark) continue;
+            PlayerPrefs::SetInt(NewCountKey(p.seat), p.points);
+            if (p.winner) mark = true;
+        }
+    // 4. the pieces stop
+    for (const Ref<GameObject>& piece : r.stop)
+        if (GameObject* o = piece.get()) SetMoving(*o, false);
     OnGameOver();
-    // 5. an interstitial after every match
-    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
-    // 6. place points from the elimination list
-    if (cups == 1) GivePlacePointsFromNames();
+    // 5. end buttons or the scoreboard
+    if (!PlaysForTournament() || cupsKey == 0) Invoke("GetButtons", kButtonsDelay);
+    else if (cupsKey == 1) Invoke("GetCount", kScoreboardDelay);
+    // 6. an interstitial after every match
+    ShowInterstitial();
 }
 
 void MatchController::GetButtons() {

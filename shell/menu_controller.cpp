@@ -15,33 +15,29 @@ Ref<MenuController> MenuController::instance;
 Ref<GameObject> MenuController::itemToUnlock;
 int MenuController::isOpenMap = 0;
 
-const std::vector<MenuController::MapButton>& MenuController::MapButtons() {
-    static const std::vector<MapButton> kButtons{
-        {"RunMap1", "SampleScene"},
-        {"RunMap2", "RunMap2"},
-        {"RunMap3", "RunMap3"},
-        {"RunMap4", "RunMap4"},
-        {"TankButton1", "TankMap1"},
-        {"TankButton2", "TankMap2"},
-        {"TankButton3", "TankMap3"},
-        {"TankButton4", "TankMap4"},
-        {"TankButton5", "TankMap5"},
-        {"TankButton6", "TankMap6"},
-        {"TankButton7", "TankMap7"},
-        {"TankButton8", "TankMap8"},
-        {"TankButtonDeath1", "TankDeathmatch1"},
-        {"TankButtonDeath2", "TankDeathmatch2"},
-        {"TankButtonFlag1", "TankFlag1"},
-        {"TankButtonFlag2", "TankFlag2"},
-        {"TankButtonFlag3", "TankFlag3"},
-        {"RaceButton1", "RaceMap1"},
-        {"RaceButton2", "RaceMap2"},
-        {"RaceButton3", "RaceMap3"},
-        {"RaceButton4", "RaceMap4"},
-        {"RaceButton5", "RaceMap5"},
-        {"RaceButton6", "RaceMap6"},
-    };
-    return kButtons;
+std::vector<MenuController::MapButton> MenuController::MapButtons(SceneKind kind) {
+    // The handlers of each map picker, by the kind of map it offers.
+    const char* prefix = "";
+    switch (kind) {
+        case SceneKind::RunMap: prefix = "RunMap"; break;
+        case SceneKind::TankMap: prefix = "TankButton"; break;
+        case SceneKind::TankDeathmatch: prefix = "TankButtonDeath"; break;
+        case SceneKind::TankFlag: prefix = "TankButtonFlag"; break;
+        case SceneKind::RaceMap: prefix = "RaceButton"; break;
+        case SceneKind::Game: return {};
+    }
+    std::vector<MapButton> out;
+    for (const std::string& scene : ScenesOfKind(kind))
+        out.push_back({prefix + std::to_string(out.size() + 1), scene});
+    return out;
+}
+
+std::vector<MenuController::MapButton> MenuController::MapButtons() {
+    std::vector<MapButton> out;
+    for (SceneKind kind : {SceneKind::RunMap, SceneKind::TankMap, SceneKind::TankDeathmatch, SceneKind::TankFlag,
+                           SceneKind::RaceMap})
+        for (MapButton& b : MapButtons(kind)) out.push_back(std::move(b));
+    return out;
 }
 
 MenuController::MenuController() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/game_catalogue.h"
+
 #include "platform/audio/audio.h"
 #include "platform/engine/world.h"
 
@@ -87,12 +89,15 @@ public:
     // Run by the host bridge when the unlock video (request 3) was watched.
     void VideoRewarded();
 
-    // Every map button, scene by scene.
+    // Every map button, scene by scene, from the game catalogue: the
+    // picker's handler prefix and the map's place in its kind
+    // ("TankButton3" loads "TankMap3").
     struct MapButton {
-        const char* handler;
-        const char* scene;
+        std::string handler;
+        std::string scene;
     };
-    static const std::vector<MapButton>& MapButtons();
+    static std::vector<MapButton> MapButtons();
+    static std::vector<MapButton> MapButtons(SceneKind kind);
 
 private:
     void PlayButtonSound();

@@ -8,11 +8,12 @@
 #include "shell/party_ui.h"
 #include "shell/shell_scenes.h"
 #include "shell/un_lock_new_game.h"
-#include "tournament/tournament_scenes.h"
 
 namespace jv {
 
 namespace {
+
+TournamentPanelBuilders gTournamentPanels;
 
 const Color kPanelColor = Color::Hex(0x5D4037, 0.96f);
 const UIRect kFullScreen{0, 0, 1920, 1080};
@@ -128,23 +129,25 @@ void BuildBots(MenuController& m, GameObject& canvas, GameObject& menu) {
     m.BotsCam = panel;
 }
 
-// Map buttons in rows of four, from the top of the picker down.
-void AddMapButtons(GameObject& panel, GameObject& menu, const std::string& prefix, const char* chinese,
-                   const char* english, int count, float top) {
-    for (int i = 0; i < count; ++i) {
+// A picker's map buttons, one per catalogue map of `kind`, in rows of four
+// from the top of the picker down.
+void AddMapButtons(GameObject& panel, GameObject& menu, SceneKind kind, const char* chinese, const char* english,
+                   float top) {
+    int i = 0;
+    for (const MenuController::MapButton& m : MenuController::MapButtons(kind)) {
         const std::string n = std::to_string(i + 1);
         const float x = -600.0f + 400.0f * static_cast<float>(i % 4);
         const float y = top - 200.0f * static_cast<float>(i / 4);
-        Button* b = AddPartyButton(panel, prefix + n, chinese + n, english + n, {x, y, 340, 160}, menu, prefix + n);
-        for (const MenuController::MapButton& m : MenuController::MapButtons())
-            if (prefix + n == m.handler && !SceneExists(m.scene)) Unavailable(*b);
+        Button* b = AddPartyButton(panel, m.handler, chinese + n, english + n, {x, y, 340, 160}, menu, m.handler);
+        if (!SceneExists(m.scene)) Unavailable(*b);
+        ++i;
     }
 }
 
 void BuildRunPicker(MenuController& m, GameObject& canvas, GameObject& menu) {
     GameObject* panel = AddPanel(canvas, "RunMapPanel", kFullScreen, kPanelColor, false);
     AddPartyLabel(*panel, "RunMapTitle", "障碍跑：选择地图", "Obstacle run: choose a map", {0, 380, 1400, 120}, 80);
-    AddMapButtons(*panel, menu, "RunMap", "地图", "Map ", 4, 40);
+    AddMapButtons(*panel, menu, SceneKind::RunMap, "地图", "Map ", 40);
     BackButton(*panel, menu, "BackToPlayers");
     m.Cam.push_back(panel);
 }
@@ -164,11 +167,11 @@ void BuildTankPicker(MenuController& m, GameObject& canvas, GameObject& menu) {
     }
     // TankMaps: 0 classic, 1 flag capture, 2 deathmatch (mode 2 shows 2, mode 3 shows 1).
     GameObject* classic = AddPanel(*panel, "TankMapsClassic", {0, -60, 1700, 500}, Color(0, 0, 0, 0));
-    AddMapButtons(*classic, menu, "TankButton", "地图", "Map ", 8, 100);
+    AddMapButtons(*classic, menu, SceneKind::TankMap, "地图", "Map ", 100);
     GameObject* flag = AddPanel(*panel, "TankMapsFlag", {0, -60, 1700, 500}, Color(0, 0, 0, 0), false);
-    AddMapButtons(*flag, menu, "TankButtonFlag", "夺旗", "Flag ", 3, 100);
+    AddMapButtons(*flag, menu, SceneKind::TankFlag, "夺旗", "Flag ", 100);
     GameObject* death = AddPanel(*panel, "TankMapsDeath", {0, -60, 1700, 500}, Color(0, 0, 0, 0), false);
-    AddMapButtons(*death, menu, "TankButtonDeath", "竞技场", "Arena ", 2, 100);
+    AddMapButtons(*death, menu, SceneKind::TankDeathmatch, "竞技场", "Arena ", 100);
     m.TankMaps = {classic, flag, death};
     BackButton(*panel, menu, "BackToPlayers");
     m.Cam.push_back(panel);
@@ -187,7 +190,7 @@ void BuildRacePicker(MenuController& m, GameObject& canvas, GameObject& menu) {
         AddModeFaces(b->gameObject(), "GameModeRace", i, m.GameModeRaceYes[static_cast<size_t>(i)],
                      m.GameModeRaceNo[static_cast<size_t>(i)], i == 0);
     }
-    AddMapButtons(*panel, menu, "RaceButton", "赛道", "Track ", 6, 40);
+    AddMapButtons(*panel, menu, SceneKind::RaceMap, "赛道", "Track ", 40);
     BackButton(*panel, menu, "BackToPlayers");
     m.Cam.push_back(panel);
 }
@@ -214,9 +217,11 @@ void BuildTournaments(MenuController& m, GameObject& canvas, GameObject& menu) {
     BackButton(*panel, menu, "BackToPlayers");
     m.Cam.push_back(panel);
 
-    m.RandomCamera = BuildRandomRollerPanel(canvas, false);
-    m.RandomTanksCamera = BuildRandomRollerPanel(canvas, true);
-    m.BigTournamentCamera = BuildBigTournamentPanel(canvas, menu);
+    if (gTournamentPanels.randomRoller) {
+        m.RandomCamera = gTournamentPanels.randomRoller(canvas, false);
+        m.RandomTanksCamera = gTournamentPanels.randomRoller(canvas, true);
+    }
+    if (gTournamentPanels.bigTournament) m.BigTournamentCamera = gTournamentPanels.bigTournament(canvas, menu);
 
     // The two-team chooser's matches are added with the two-team games.
     GameObject* vsPanel = AddPanel(canvas, "VSTournamentCamera", kFullScreen, kPanelColor, false);
@@ -265,6 +270,8 @@ void BuildOptions(GameObject& canvas) {
 }
 
 }  // namespace
+
+void SetTournamentPanelBuilders(TournamentPanelBuilders builders) { gTournamentPanels = builders; }
 
 void BuildMenuScene() {
     BuildMainCamera();

@@ -10,14 +10,4 @@ SeatRole SeatRoleFor(int playerNumers, int needBot, int seat) {
     return bots ? SeatRole::Bot : SeatRole::Empty;
 }
 
-int PlacePointsFor(int occupiedSeats, int outIndex) {
-    // Rows: occupied seats; columns: first, second, third out.
-    switch (occupiedSeats) {
-        case 4: return outIndex >= 0 && outIndex <= 2 ? outIndex : -1;
-        case 3: return outIndex == 0 ? 0 : outIndex == 1 ? 2 : -1;
-        case 2: return outIndex == 0 ? 0 : -1;
-        default: return -1;
-    }
-}
-
 }  // namespace jv

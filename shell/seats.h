@@ -17,10 +17,6 @@ enum class SeatRole { Empty, Human, Bot };
 // seats nobody.
 SeatRole SeatRoleFor(int playerNumers, int needBot, int seat);
 
-// Place points of the elimination list entry `outIndex` (0 = first out) in a
-// match with `occupiedSeats` seats, or -1 when that entry scores nothing.
-int PlacePointsFor(int occupiedSeats, int outIndex);
-
 // "RedNewCount" and friends.
 inline std::string NewCountKey(int seat) { return std::string(kSeatKeyPrefixes[seat & 3]) + "NewCount"; }
 inline std::string PlayerCountKey(int seat) { return std::string(kSeatKeyPrefixes[seat & 3]) + "PlayerCount"; }

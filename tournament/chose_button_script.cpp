@@ -1,5 +1,9 @@
 #include "tournament/chose_button_script.h"
 
+#include <vector>
+
+#include "shell/game_catalogue.h"
+
 namespace jv {
 
 ChoseButtonScript::ChoseButtonScript() { Operation("MyButton", &ChoseButtonScript::MyButton); }
@@ -9,14 +13,18 @@ TournamentChooser* ChoseButtonScript::Chooser() const {
     return BT.get();
 }
 
-std::string ChoseButtonScript::DrawRaceMap() { return "RaceMap" + std::to_string(Random::Range(1, 7)); }
-
-std::string ChoseButtonScript::DrawRunMap() {
-    static const char* kRunMaps[] = {"SampleScene", "RunMap2", "RunMap3", "RunMap4"};
-    return kRunMaps[Random::Range(0, 4)];
+namespace {
+// One of the game's maps, each with equal chance.
+std::string DrawMap(SceneKind kind) {
+    const std::vector<std::string> maps = ScenesOfKind(kind);
+    if (maps.empty()) return {};
+    return maps[static_cast<size_t>(Random::Range(0, static_cast<int>(maps.size())))];
 }
+}  // namespace
 
-std::string ChoseButtonScript::DrawTankMap() { return "TankMap" + std::to_string(Random::Range(1, 9)); }
+std::string ChoseButtonScript::DrawRaceMap() { return DrawMap(SceneKind::RaceMap); }
+std::string ChoseButtonScript::DrawRunMap() { return DrawMap(SceneKind::RunMap); }
+std::string ChoseButtonScript::DrawTankMap() { return DrawMap(SceneKind::TankMap); }
 
 void ChoseButtonScript::MyButton() {
     TournamentChooser* chooser = Chooser();

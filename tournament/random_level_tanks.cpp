@@ -1,6 +1,9 @@
 #include "tournament/random_level_tanks.h"
 
+#include <vector>
+
 #include "platform/ui/widgets.h"
+#include "shell/game_catalogue.h"
 
 namespace jv {
 
@@ -11,9 +14,11 @@ const std::string* SlotName(const Ref<GameObject>& slot) {
     return nullptr;
 }
 
-// Picture index 0 to 7 is "TankMap1" to "TankMap8"; anything beyond has no scene.
+// Picture index k is the catalogue's k-th tank map ("TankMap1" first);
+// anything beyond has no scene.
 void NameFromPicture(int levelNum, std::string& levelName) {
-    if (levelNum >= 0 && levelNum <= 7) levelName = "TankMap" + std::to_string(levelNum + 1);
+    const std::vector<std::string> maps = ScenesOfKind(SceneKind::TankMap);
+    if (levelNum >= 0 && static_cast<size_t>(levelNum) < maps.size()) levelName = maps[static_cast<size_t>(levelNum)];
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
+#include "shell/game_catalogue.h"
 #include "shell/match_scene.h"
 #include "shell/party_ui.h"
 #include "tournament/big_tournament.h"
@@ -21,9 +22,9 @@ const Color kSlotColor = Color::Hex(0xFFF8E1);
 // in this build.
 bool EntryPlayable(const char* scene, bool race, bool tanks, bool run) {
     std::vector<std::string> scenes;
-    if (race) for (int m = 1; m <= 6; ++m) scenes.push_back("RaceMap" + std::to_string(m));
-    else if (tanks) for (int m = 1; m <= 8; ++m) scenes.push_back("TankMap" + std::to_string(m));
-    else if (run) scenes = {"SampleScene", "RunMap2", "RunMap3", "RunMap4"};
+    if (race) scenes = ScenesOfKind(SceneKind::RaceMap);
+    else if (tanks) scenes = ScenesOfKind(SceneKind::TankMap);
+    else if (run) scenes = ScenesOfKind(SceneKind::RunMap);
     else scenes.push_back(scene);
     for (const std::string& s : scenes)
         if (!SceneExists(s)) return false;
@@ -56,7 +57,9 @@ GameObject* BuildRandomRollerPanel(GameObject& parent, bool tanks) {
         RandomLevel* r;
         if (tanks) {
             r = slot->AddComponent<RandomLevelTanks>();
-            for (int m = 1; m <= 8; ++m) r->LevelSprite.push_back("tank_map_" + std::to_string(m));
+            // One picture per tank map, in catalogue order.
+            for (size_t m = 1; m <= ScenesOfKind(SceneKind::TankMap).size(); ++m)
+                r->LevelSprite.push_back("tank_map_" + std::to_string(m));
             img->icon = "tank_map_1";
         } else {
             r = slot->AddComponent<RandomLevel>();

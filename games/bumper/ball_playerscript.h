@@ -1,7 +1,7 @@
 #pragma once
 
 #include "games/bumper/boundary.h"
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "platform/engine/world.h"
 #include "platform/physics2d/physics2d.h"
 

@@ -1,13 +1,8 @@
 #include "games/bumper/bumper_car_game_controller.h"
 
-#include <algorithm>
-
 #include "games/bumper/ball_playerscript.h"
-#include "platform/store/player_prefs.h"
-#include "shell/ads_control.h"
 #include "shell/options_intro.h"
 #include "shell/seats.h"
-#include "shell/stored_keys.h"
 
 namespace jv {
 
@@ -23,27 +18,18 @@ BumperCarGameController::BumperCarGameController() {
     Operation("BlueTeam", &BumperCarGameController::BlueTeam);
     Operation("GreenTeam", &BumperCarGameController::GreenTeam);
     Operation("YellowTeam", &BumperCarGameController::YellowTeam);
-    // Our own end: the contract's would consult winner marks and its table.
-    Operation("IGameOver", &BumperCarGameController::IGameOver);
-    Operation("GameOver", &BumperCarGameController::IGameOver);
 }
 
-int& BumperCarGameController::Lives(int seat) {
-    switch (seat) {
-        case 0: return RedCount;
-        case 1: return BlueCount;
-        case 2: return GreenCount;
-        default: return YellowCount;
-    }
+int BumperCarGameController::PlacePoints(int occupiedSeats, int place) const {
+    // Our own table: the k-th car out scores k, so three players without
+    // bots score the second out 1 where the contract gives 2.
+    if (place < 1 || place >= occupiedSeats || occupiedSeats > 4) return -1;
+    return occupiedSeats - 1 - place;
 }
 
-bool& BumperCarGameController::KnockedOut(int seat) {
-    switch (seat) {
-        case 0: return IsRed;
-        case 1: return IsBlue;
-        case 2: return IsGreen;
-        default: return IsYellow;
-    }
+void BumperCarGameController::OnGameOver() {
+    for (auto& c : Colliders)
+        if (c) c->SetActive(false);
 }
 
 void BumperCarGameController::MakeBot(GameObject& car) {
@@ -84,16 +70,7 @@ void BumperCarGameController::Update() {
         if (timer >= kBallEvery && BallCount <= kMostBallsBefore) SpawnBall();
     }
 
-    if (IsStart) {
-        Players.erase(std::remove_if(Players.begin(), Players.end(), [](const Ref<GameObject>& p) { return !p; }),
-                      Players.end());
-        ListNumber = static_cast<int>(Players.size());
-        if (ListNumber <= 1 && !IsGameOver) {
-            IsStart = false;
-            IsGameOver = true;
-            IGameOver();
-        }
-    }
+    MatchController::Update();
 
     // Before the start and after the end too: late knock-outs still blow up.
     KnockOutCheck();
@@ -127,7 +104,7 @@ void BumperCarGameController::KnockOut(int seat) {
     for (auto& p : Players) {
         GameObject* car = p.get();
         if (!car || car->name != PlayerNames[seat]) continue;
-        bool& listed = WinnerMark(seat);  // IsRedTrue .. IsYellowTrue
+        bool& listed = SeatField(seat, IsRedTrue, IsBlueTrue, IsGreenTrue, IsYellowTrue);
         if (cups && !listed) {
             Names.push_back(car->name);
             listed = true;
@@ -139,45 +116,6 @@ void BumperCarGameController::KnockOut(int seat) {
     if (GameObject* line = PlayerLines[kPlayerLineOfSeat[seat]].get()) line->SetActive(false);
     if (GameObject* wall = WallLines[seat].get()) wall->SetActive(true);
     KnockedOut(seat) = true;
-}
-
-void BumperCarGameController::IGameOver() {
-    IsGameOver = true;
-    IsStart = false;
-    if (GameOverPanel) GameOverPanel->SetActive(true);
-    if (BGMusic) BGMusic->SetActive(false);
-    for (auto& c : Colliders)
-        if (c) c->SetActive(false);
-
-    int cups = PlayerPrefs::GetInt(keys::kIsCups);
-    if (ListNumber == 0) {
-        // No car left: everyone 0, in single matches too.
-        if (GameOverTie) GameOverTie->SetActive(true);
-        for (int k = 0; k < 4; ++k) PlayerPrefs::SetInt(NewCountKey(k), 0);
-    }
-    if (ListNumber == 1 && !Players.empty() && Players[0]) {
-        GameObject& winner = *Players[0];
-        int seat = -1;
-        for (int k = 0; k < 4; ++k)
-            if (winner.name == PlayerNames[k]) seat = k;
-        if (seat >= 0) {
-            if (WinObject[seat]) WinObject[seat]->SetActive(true);
-            if (cups == 1) PlayerPrefs::SetInt(NewCountKey(seat), 3);
-        }
-        SetMoving(winner, false);
-        if (cups == 1) {
-            // Our own table: three players without bots score the second out 1.
-            int occupied = OccupiedSeats();
-            size_t scored = occupied >= 4 ? 3 : (occupied == 3 ? 2 : (occupied == 2 ? 1 : 0));
-            for (size_t i = 0; i < Names.size() && i < scored; ++i)
-                for (int k = 0; k < 4; ++k)
-                    if (Names[i] == PlayerNames[k]) PlayerPrefs::SetInt(NewCountKey(k), static_cast<int>(i));
-        }
-    }
-
-    if (cups == 1) Invoke("GetCount", 3.0f);
-    else if (cups == 0) Invoke("GetButtons", 2.0f);
-    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
 }
 
 }  // namespace jv

@@ -11,9 +11,9 @@
 namespace jv {
 
 // Last car standing around a four-sided arena. Seating, the countdown, the
-// start and the end buttons are the contract's; bumper cars adds lives, the
-// ball spawner, one knock-out per frame, the walls that close a side, and a
-// place-points table of its own.
+// start and the elimination end are the contract's; bumper cars adds lives,
+// the ball spawner, one knock-out per frame, the walls that close a side,
+// and a place-points table of its own.
 class BumperCarGameController : public MatchController {
 public:
     BumperCarGameController();
@@ -44,21 +44,26 @@ public:
     void BlueTeam() { BallInGoal(1); }
     void GreenTeam() { BallInGoal(2); }
     void YellowTeam() { BallInGoal(3); }
-    void IGameOver();
 
-    int& Lives(int seat);
-    bool& KnockedOut(int seat);
+    // The end's winner marks, which IsRedTrue .. IsYellowTrue are not.
+    bool& WinnerMark(int seat) override { return winnerMarks_[static_cast<size_t>(seat & 3)]; }
+    int& Lives(int seat) { return SeatField(seat, RedCount, BlueCount, GreenCount, YellowCount); }
+    bool& KnockedOut(int seat) { return SeatField(seat, IsRed, IsBlue, IsGreen, IsYellow); }
 
 protected:
     void MakeBot(GameObject& car) override;
     void SetMoving(GameObject& car, bool on) override;
     void OnSeatsOccupied() override;
+    int PlacePoints(int occupiedSeats, int place) const override;
+    // The arena's colliders go off with the end.
+    void OnGameOver() override;
 
 private:
     void BallInGoal(int seat);
     void SpawnBall();
     void KnockOutCheck();
     void KnockOut(int seat);
+    std::array<bool, 4> winnerMarks_{};
 };
 
 }  // namespace jv

@@ -7,13 +7,14 @@
 #include "games/bumper/ball_playerscript.h"
 #include "games/bumper/bumper_car_game_controller.h"
 #include "games/bumper/metal_ball_script.h"
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "platform/audio/audio.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -62,24 +63,8 @@ Vector2 SideSize(int seat, float length, float thickness) {
     return AlongX(seat) ? Vector2{length, thickness} : Vector2{thickness, length};
 }
 
-ShapeRenderer* AddBox(GameObject& o, Vector2 size, Color color, int order) {
-    auto* look = o.AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Rectangle;
-    look->size = size;
-    look->color = color;
-    look->sortingOrder = order;
-    return look;
-}
-
 GameObject* Block(const std::string& name, Vector2 at, Vector2 size, Color color) {
-    GameObject* o = CreateObject(name);
-    o->layer = kArenaLayer;
-    o->transform().SetPosition(at);
-    auto* box = o->AddComponent<BoxCollider2D>();
-    box->size = size;
-    box->friction = 0;
-    AddBox(*o, size, color, 0);
-    return o;
+    return BuildBlock(name, at, size, color, kArenaLayer);
 }
 
 void Explosion(GameObject& o) { BuildExplosion(o, 1.0f, "explosion"); }
@@ -136,7 +121,7 @@ GameObject* BuildCar(int seat, GameObject& canvas, BumperCarGameController& cont
     car->AddComponent<ShapeRenderer>()->SetEnabled(false);
 
     GameObject* model = CreateObject("CarObject" + colour, car);
-    auto* look = AddBox(*model, {kCarLength, kCarThickness + 0.1f}, SeatColor(seat), 10);
+    auto* look = AddRectLook(*model, {kCarLength, kCarThickness + 0.1f}, SeatColor(seat), 10);
     look->art = ShapeRenderer::Art::Piece;
     look->cornerRadius = 0.15f;
     look->seat = seat;
@@ -190,7 +175,7 @@ void BuildBumpercarScene() {
     controller->explosion = Explosion;
     controller->ball = MetalBall;
 
-    AddBox(*CreateObject("Floor"), {2 * kHalf, 2 * kHalf}, Color::Hex(0x37474F), -20);
+    AddRectLook(*CreateObject("Floor"), {2 * kHalf, 2 * kHalf}, Color::Hex(0x37474F), -20);
 
     for (int k = 0; k < 4; ++k) {
         const std::string colour = SeatColorName(k);
@@ -204,7 +189,7 @@ void BuildBumpercarScene() {
         auto* area = goal->AddComponent<BoxCollider2D>();
         area->size = SideSize(k, 2 * kGoalHalfLength, kGoalOuter - kGoalInner);
         area->isTrigger = true;
-        AddBox(*goal, area->size, SeatColor(k).WithAlpha(0.25f), -15);
+        AddRectLook(*goal, area->size, SeatColor(k).WithAlpha(0.25f), -15);
         controller->Colliders.push_back(goal);
 
         GameObject* wall = Block("WallLine" + colour, SidePoint(k, kCarLine, 0),
@@ -216,7 +201,7 @@ void BuildBumpercarScene() {
         GameObject* line = CreateObject("PlayerLine" + colour);
         line->traced = true;
         line->transform().SetPosition(SidePoint(k, kGoalInner, 0));
-        AddBox(*line, SideSize(k, 2 * kGoalHalfLength, 0.08f), SeatColor(k), -14);
+        AddRectLook(*line, SideSize(k, 2 * kGoalHalfLength, 0.08f), SeatColor(k), -14);
         line->SetActive(false);
         controller->PlayerLines[static_cast<size_t>(BumperCarGameController::kPlayerLineOfSeat[k])] = line;
     }

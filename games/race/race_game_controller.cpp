@@ -4,21 +4,11 @@
 
 #include "games/race/race_car_base.h"
 #include "platform/store/player_prefs.h"
-#include "shell/ads_control.h"
 #include "shell/options_intro.h"
 #include "shell/seats.h"
 #include "shell/stored_keys.h"
 
 namespace jv {
-
-namespace {
-constexpr float kButtonsDelay = 2.0f;
-constexpr float kScoreboardDelay = 3.0f;
-
-void DropDestroyed(std::vector<Ref<GameObject>>& cars) {
-    cars.erase(std::remove_if(cars.begin(), cars.end(), [](const Ref<GameObject>& c) { return !c; }), cars.end());
-}
-}  // namespace
 
 RaceGameController::RaceGameController() {
     botWay = BotWay::SeparateObject;
@@ -26,36 +16,17 @@ RaceGameController::RaceGameController() {
     Operation("CheckPlayer", &RaceGameController::CheckPlayer);
     Operation("RemovePlayer", &RaceGameController::RemovePlayer);
     Operation("ResetList", &RaceGameController::ResetList);
-    Operation("ActivateGameOver", &RaceGameController::ActivateGameOver);
-    // The race's own end: the contract's would score an elimination list.
-    Operation("IGameOver", &RaceGameController::IGameOver);
-    Operation("GameOver", &RaceGameController::IGameOver);
 }
 
 bool RaceGameController::KnockoutRace() const {
     return PlayerPrefs::GetInt(keys::kGameMode) == 1 && PlayerPrefs::GetInt(keys::kIsCups) != 1;
 }
 
-bool& RaceGameController::WinMark(int seat) {
-    switch (seat) {
-        case 0: return IsRedWin;
-        case 1: return IsBlueWin;
-        case 2: return IsGreenWin;
-        default: return IsYellowWin;
-    }
-}
-
 int RaceGameController::PlacePoints(int playerNumers, int needBot, int place, int seat) {
-    static constexpr int kFour[] = {3, 2, 1, 0};
-    static constexpr int kThree[] = {3, 2, 0};  // three players without bots
-    static constexpr int kTwo[] = {3, 0};       // two players without bots
-    if (place < 0 || seat < 0 || seat > 3) return -1;
-    bool withBots = needBot == 1;
-    if (playerNumers == 1 || playerNumers == 4 || ((playerNumers == 2 || playerNumers == 3) && withBots))
-        return place < 4 ? kFour[place] : -1;
-    if (playerNumers == 3) return place < 3 && seat < 3 ? kThree[place] : -1;
-    if (playerNumers == 2) return place < 2 && seat < 2 ? kTwo[place] : -1;
-    return -1;
+    if (seat < 0 || seat > 3 || SeatRoleFor(playerNumers, needBot, seat) == SeatRole::Empty) return -1;
+    int occupied = 0;
+    for (int k = 0; k < 4; ++k) occupied += SeatRoleFor(playerNumers, needBot, k) != SeatRole::Empty;
+    return ContractPlacePoints(occupied, place);
 }
 
 void RaceGameController::Start() {
@@ -75,19 +46,14 @@ void RaceGameController::OnSeatsOccupied() {
 }
 
 void RaceGameController::Update() {
-    DropDestroyed(ActivePlayers);
-    DropDestroyed(Players);
+    DropGone(ActivePlayers);
+    DropGone(Players);
 }
 
 // Every car in ActivePlayers is a seat's human car or its bot car, so its own
 // component is the one the seat kind names.
 void RaceGameController::SetMoving(GameObject& car, bool on) {
     if (auto* c = car.GetComponent<RaceCarBase>()) c->IsSMove = on;
-}
-
-void RaceGameController::StopAllCars() {
-    for (auto& car : ActivePlayers)
-        if (GameObject* o = car.get()) SetMoving(*o, false);
 }
 
 void RaceGameController::KnockOut(const std::string& name) {
@@ -121,7 +87,7 @@ void RaceGameController::CheckPlayer() {
     }
     RemoveFromPlayers(PlayerName);
     if (n + 2 < static_cast<int>(ActivePlayers.size())) {
-        DropDestroyed(Players);  // safe in this stage
+        DropGone(Players);  // safe in this stage
         return;
     }
     RemovePlayer();  // the last but one is home: the one still out goes
@@ -136,11 +102,7 @@ void RaceGameController::RemovePlayer() {
 
 void RaceGameController::ResetList() { Players = ActivePlayers; }
 
-void RaceGameController::IGameOver() {
-    // The race ends once. A knockout can leave a third car on the track (the
-    // stage of lap 1 may have counted the leader's second lap); its later
-    // finish must not crown a second winner.
-    if (IsGameOver) return;
+bool RaceGameController::OnEndReported() {
     VibrateIfOn();
     if (KnockoutRace()) {
         // The other survivor goes; nobody when the arriving car was alone.
@@ -149,50 +111,27 @@ void RaceGameController::IGameOver() {
         Players.clear();
     }
     const int cups = PlayerPrefs::GetInt(keys::kIsCups);
-    if (cups == 1) {
-        // Each finisher calls; the race ends when the last car is home.
-        if (Names.size() == ActivePlayers.size()) {
-            IsGameOver = true;
-            IsStart = false;
-            if (int winner = SeatOfName(Names.front()); winner >= 0) {
-                if (WinObject[static_cast<size_t>(winner)]) WinObject[static_cast<size_t>(winner)]->SetActive(true);
-                PlayerPrefs::SetInt(NewCountKey(winner), 3);
-                WinMark(winner) = true;
-            }
-            StopAllCars();
-            for (size_t place = 0; place < Names.size(); ++place) {
-                int seat = SeatOfName(Names[place]);
-                if (seat < 0 || WinMark(seat)) continue;
-                int points = PlacePoints(PlayerNumers, NeedBot, static_cast<int>(place), seat);
-                if (points >= 0) PlayerPrefs::SetInt(NewCountKey(seat), points);
-            }
-            if (GameOverPanel) GameOverPanel->SetActive(true);
-            if (BGMusic) BGMusic->SetActive(false);
-            Invoke("GetCount", kScoreboardDelay);
-        }
-    } else if (cups == 0) {
-        ActivateGameOver();
-    }
-    // An interstitial for every call: in cups mode once per car home.
-    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
+    // A cups race waits for every car: each finisher reports.
+    const bool due = cups == 1 ? Names.size() == ActivePlayers.size() : cups == 0;
+    // An interstitial for every car home, the last one's with the end.
+    if (!due) ShowInterstitial();
+    return due;
 }
 
-void RaceGameController::ActivateGameOver() {
-    IsGameOver = true;
-    IsStart = false;
+MatchResult RaceGameController::DecideResult() {
+    if (IsCups()) return FinishingOrderResult(Names);
+    // A single match: the car that arrived wins. A knockout can leave a
+    // third car on the track (the stage of lap 1 may have counted the
+    // leader's second lap); everyone stops, so it cannot race on behind the
+    // panel, and its later finish crowns nobody.
+    MatchResult r;
     for (auto& car : ActivePlayers)
         if (car && car->name == PlayerName) Players.push_back(car);
     ListNumber = static_cast<int>(Players.size());
-    if (GameOverPanel) GameOverPanel->SetActive(true);
-    if (BGMusic) BGMusic->SetActive(false);
-    Invoke("GetButtons", kButtonsDelay);
-    if (ListNumber != 1) return;
-    if (int seat = SeatOfName(PlayerName); seat >= 0 && WinObject[static_cast<size_t>(seat)])
-        WinObject[static_cast<size_t>(seat)]->SetActive(true);
-    // Everyone stops. A knockout winner is usually alone by now, but a car
-    // left over from a stage that counted the leader twice must not race on
-    // behind the panel.
-    StopAllCars();
+    if (ListNumber != 1) return r;
+    if (int seat = SeatOfName(PlayerName); seat >= 0) r.banners.push_back(seat);
+    r.stop = ActivePlayers;
+    return r;
 }
 
 }  // namespace jv

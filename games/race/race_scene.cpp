@@ -17,6 +17,7 @@
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -61,11 +62,9 @@ constexpr float kLapsTextAbove[4] = {220, -220, -220, 220};
 
 void Explosion(GameObject& o) { BuildExplosion(o, 0.8f, "race_explosion"); }
 
+// The track is drawn flat: no outlines.
 ShapeRenderer* AddShape(GameObject& o, ShapeRenderer::Shape shape, Color color, int order) {
-    auto* r = o.AddComponent<ShapeRenderer>();
-    r->shape = shape;
-    r->color = color;
-    r->sortingOrder = order;
+    auto* r = AddLook(o, shape, color, order);
     r->outlineWidth = 0;
     return r;
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "games/run/player_script.h"
-#include "platform/store/player_prefs.h"
-#include "shell/ads_control.h"
 #include "shell/seats.h"
 #include "shell/stored_keys.h"
 
@@ -24,8 +22,6 @@ RunGameController::RunGameController() {
     Operation("FinishGame", &RunGameController::FinishGame);
     Operation("AddNameWinner", &RunGameController::AddNameWinner);
     Operation("AddNameLuser", &RunGameController::AddNameLuser);
-    Operation("IGameOver", &RunGameController::IGameOver);
-    Operation("GameOver", &RunGameController::IGameOver);
     Operation("GetFinish", &RunGameController::GetFinish);
     Operation("TournamentCount", &RunGameController::TournamentCount);
 }
@@ -36,15 +32,6 @@ void RunGameController::Awake() {
 }
 
 bool RunGameController::cups() const { return IsCups(); }
-
-bool& RunGameController::WinMark(int seat) {
-    switch (seat) {
-        case 0: return IsRedWin;
-        case 1: return IsBlueWin;
-        case 2: return IsGreenWin;
-        default: return IsYellowWin;
-    }
-}
 
 void RunGameController::MakeBot(GameObject& runner) {
     if (PlayerScript* p = RunnerOf(runner)) p->IsAIPlayer = true;
@@ -109,21 +96,16 @@ void RunGameController::SetLayerSpeeds(float far, float near) {
 
 void RunGameController::Update() {
     if (IsStart) {
-        Players.erase(std::remove_if(Players.begin(), Players.end(), [](const Ref<GameObject>& p) { return !p; }),
-                      Players.end());
-        ListNumber = static_cast<int>(Players.size());
+        DropOutSeats();
         if (transform().position().x < EndPos.x) {
             transform().Translate({Movespeed * Time::deltaTime(), 0, 0});
         } else {
             transform().SetPosition(EndPos);
             SetLayerSpeeds(-0.5f, 0);
         }
-        if (ListNumber <= 1 && !IsGameOver) {
+        if (EndIfOneLeft()) {
             SetLayerSpeeds(-0.5f, 0);
-            IsStart = false;
             ++TournamentPlayerCount;  // the last runner standing is accounted for
-            IsGameOver = true;
-            IGameOver();
         }
     }
     if (!names.empty() && !IsGameOver) {
@@ -155,47 +137,11 @@ void RunGameController::PruneAnimList() {
                    AnimList.end());
 }
 
-void RunGameController::StayAll() {
-    for (auto& a : AnimList)
-        if (a) a->Play("StayAnim");
-    for (auto& p : Players)
-        if (p) SetMoving(*p, false);
-}
+void RunGameController::GetFinish() { IGameOver(); }
 
-void RunGameController::IGameOver() {
-    if (cups()) return;  // cups mode waits for every runner; TournamentCount ends it
-    if (GameOverPanel) GameOverPanel->SetActive(true);
-    if (BGMusic) BGMusic->SetActive(false);
-    Invoke("GetButtons", 2.0f);
-    if (ListNumber == 0 && GameOverTie) GameOverTie->SetActive(true);
-    if (ListNumber == 1 && !Players.empty() && Players[0]) {
-        GameObject& survivor = *Players[0];
-        int seat = SeatOfName(survivor.name);
-        if (seat >= 0 && WinObject[seat]) WinObject[seat]->SetActive(true);
-        PruneAnimList();
-        if (!AnimList.empty()) AnimList[0]->Play("StayAnim");
-        SetMoving(survivor, false);
-    }
-    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
-}
-
-void RunGameController::GetFinish() {
-    if (cups()) return;
-    if (GameOverPanel) GameOverPanel->SetActive(true);
-    if (BGMusic) BGMusic->SetActive(false);
-    Invoke("GetButtons", 2.0f);
-    Players.erase(std::remove_if(Players.begin(), Players.end(), [](const Ref<GameObject>& p) { return !p; }),
-                  Players.end());
-    PruneAnimList();
-    if (names.size() == 1) {
-        int seat = SeatOfName(FinishName);
-        if (seat >= 0 && WinObject[seat]) WinObject[seat]->SetActive(true);
-    } else if (GameOverTie) {
-        // Across the line in the same frame: nobody is first.
-        GameOverTie->SetActive(true);
-    }
-    StayAll();
-    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
+bool RunGameController::OnEndReported() {
+    // Cups mode waits for every runner; TournamentCount ends it.
+    return !cups() || cupsEnded_;
 }
 
 void RunGameController::TournamentCount() {
@@ -203,34 +149,63 @@ void RunGameController::TournamentCount() {
     // can land in a frame after the last runners went out together.
     if (!cups() || cupsEnded_ || TournamentPlayerCount < TournamentPlayerNumers) return;
     cupsEnded_ = true;
+    IGameOver();
+}
 
-    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
-    if (GameOverPanel) GameOverPanel->SetActive(true);
-    if (BGMusic) BGMusic->SetActive(false);
-    Invoke("GetCount", 3.0f);
-
-    std::string winner;
-    if (!NamesWinner.empty()) winner = NamesWinner[0];
-    else if (!Players.empty() && Alive(Players[0])) winner = Players[0]->name;
-    if (int seat = SeatOfName(winner); seat >= 0) {
-        if (WinObject[seat]) WinObject[seat]->SetActive(true);
-        PlayerPrefs::SetInt(NewCountKey(seat), 3);
-        WinMark(seat) = true;
-    }
-
+MatchResult RunGameController::DecideResult() {
+    MatchResult r;
     PruneAnimList();
-    if (!Players.empty() && Alive(Players[0])) {
-        if (!AnimList.empty()) AnimList[0]->Play("StayAnim");
-        SetMoving(*Players[0], false);
+    if (cups()) {
+        // Finishers score 3, 2, 1, 0 in the order they crossed, the runners
+        // out 0, 1, 2, 3 in the order they went.
+        std::string winner;
+        if (!NamesWinner.empty()) winner = NamesWinner[0];
+        else if (!Players.empty() && Alive(Players[0])) winner = Players[0]->name;
+        if (int seat = SeatOfName(winner); seat >= 0) {
+            r.banners.push_back(seat);
+            r.points.push_back({seat, 3, true});
+        }
+        if (!Players.empty() && Alive(Players[0])) r.stop.push_back(Players[0]);
+        for (size_t k = 0; k < NamesLuser.size(); ++k)
+            if (int seat = SeatOfName(NamesLuser[k]); seat >= 0) r.points.push_back({seat, static_cast<int>(k), false});
+        for (size_t k = 0; k < NamesWinner.size(); ++k)
+            if (int seat = SeatOfName(NamesWinner[k]); seat >= 0)
+                r.points.push_back({seat, 3 - static_cast<int>(k), false});
+        standing_ = r.stop;
+        return r;
     }
+    if (!names.empty()) {
+        // Across the line: the first one wins; in the same frame, nobody is first.
+        DropGone(Players);
+        if (names.size() == 1) {
+            if (int seat = SeatOfName(FinishName); seat >= 0) r.banners.push_back(seat);
+        } else {
+            r.tie = true;
+        }
+        r.stop = Players;
+        standing_ = Players;
+        everyoneStays_ = true;
+        return r;
+    }
+    // The last runner standing wins; a single match writes no tie zeros.
+    r.tie = ListNumber == 0;
+    if (ListNumber == 1 && !Players.empty() && Players[0]) {
+        if (int seat = SeatOfName(Players[0]->name); seat >= 0) r.banners.push_back(seat);
+        r.stop.push_back(Players[0]);
+        standing_ = r.stop;
+    }
+    return r;
+}
 
-    auto write = [this](const std::string& name, int points) {
-        int seat = SeatOfName(name);
-        if (seat < 0 || WinMark(seat)) return;
-        PlayerPrefs::SetInt(NewCountKey(seat), points);
-    };
-    for (size_t k = 0; k < NamesLuser.size(); ++k) write(NamesLuser[k], static_cast<int>(k));
-    for (size_t k = 0; k < NamesWinner.size(); ++k) write(NamesWinner[k], 3 - static_cast<int>(k));
+void RunGameController::OnGameOver() {
+    // The ones still on the course stand: every runner after a finish,
+    // else the survivor (the first of the remaining animations).
+    if (everyoneStays_) {
+        for (auto& a : AnimList)
+            if (a) a->Play("StayAnim");
+    } else if (!standing_.empty() && !AnimList.empty()) {
+        AnimList[0]->Play("StayAnim");
+    }
 }
 
 bool RunGameController::Decided() const {

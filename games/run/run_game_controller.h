@@ -13,10 +13,11 @@ namespace jv {
 
 class PlayerScript;
 
-// The obstacle run. Seating and the countdown are the contract's; the run
-// adds the scrolling view, the finish line, and in cups mode waits until
-// every runner has crossed the line or gone out, then scores finishers
-// 3, 2, 1, 0 and the runners out 0, 1, 2, 3 in the order they went.
+// The obstacle run. Seating, the countdown and the end sequence are the
+// contract's; the run adds the scrolling view, the finish line, and in cups
+// mode waits until every runner has crossed the line or gone out, then
+// scores finishers 3, 2, 1, 0 and the runners out 0, 1, 2, 3 in the order
+// they went.
 class RunGameController : public MatchController {
 public:
     RunGameController();
@@ -52,29 +53,33 @@ public:
     void FinishGame();
     void AddNameWinner(const std::string& name);
     void AddNameLuser(const std::string& name);
-    void IGameOver();
     void GetFinish();
     void TournamentCount();
 
     bool cupsEnded() const { return cupsEnded_; }
-    bool& WinMark(int seat);
+    bool& WinMark(int seat) { return SeatField(seat, IsRedWin, IsBlueWin, IsGreenWin, IsYellowWin); }
+    bool& WinnerMark(int seat) override { return WinMark(seat); }
 
 protected:
     void MakeBot(GameObject& runner) override;
     void SetMoving(GameObject& runner, bool on) override;
     void OnSeatsOccupied() override;
+    bool OnEndReported() override;
+    MatchResult DecideResult() override;
+    void OnGameOver() override;
 
 private:
     void DrawStartOrder();
     void SetLayerSpeeds(float far, float near);
     void PruneAnimList();
-    void StayAll();
     bool Decided() const;
     void StuckCheck();
     bool cups() const;
 
     bool cameraMoving_ = false;  // MoveCamera has run
     bool cupsEnded_ = false;
+    std::vector<Ref<GameObject>> standing_;  // runners stopped by the end
+    bool everyoneStays_ = false;             // the end came at the finish line
 };
 
 }  // namespace jv

@@ -22,6 +22,7 @@
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -40,33 +41,19 @@ constexpr float kRunnerSpacing = 0.9f;
 constexpr float kViewHalfWidth = 9.6f;
 constexpr float kViewHalfHeight = 5.4f;
 
-ShapeRenderer* Look(GameObject& o, ShapeRenderer::Shape shape, Color color, int order) {
-    auto* look = o.AddComponent<ShapeRenderer>();
-    look->shape = shape;
-    look->color = color;
-    look->sortingOrder = order;
-    return look;
-}
-
-ShapeRenderer* BoxLook(GameObject& o, Vector2 size, Color color, int order) {
-    auto* look = Look(o, ShapeRenderer::Shape::Rectangle, color, order);
-    look->size = size;
-    return look;
-}
-
 void HideColliderDrawing(GameObject& o) { o.AddComponent<ShapeRenderer>()->SetEnabled(false); }
 
 // --- templates -------------------------------------------------------------
 
 void Dust(GameObject& o) {
-    auto* look = Look(o, ShapeRenderer::Shape::Circle, Color::Hex(0xD7CCC8, 0.7f), 15);
+    auto* look = AddLook(o, ShapeRenderer::Shape::Circle, Color::Hex(0xD7CCC8, 0.7f), 15);
     look->radius = 0.18f;
     look->outlineWidth = 0;
     o.AddComponent<DestroyByTime>()->LifeTime = 0.35f;
 }
 
 void FinishEffect(GameObject& o) {
-    auto* look = Look(o, ShapeRenderer::Shape::Polygon, Color::Hex(0xFFEB3B), 30);
+    auto* look = AddLook(o, ShapeRenderer::Shape::Polygon, Color::Hex(0xFFEB3B), 30);
     look->points = StarOutline({0, 0}, 0.9f, 0.4f);
     auto* cheer = o.AddComponent<AudioSource>();
     cheer->clip = {"run_finish"};
@@ -75,7 +62,7 @@ void FinishEffect(GameObject& o) {
 }
 
 void GoingOut(GameObject& o) {
-    auto* look = Look(o, ShapeRenderer::Shape::Circle, Color::Hex(0xFF5722, 0.85f), 30);
+    auto* look = AddLook(o, ShapeRenderer::Shape::Circle, Color::Hex(0xFF5722, 0.85f), 30);
     look->radius = 0.6f;
     look->outlineColor = Color::Hex(0xFFEB3B);
     auto* pop = o.AddComponent<AudioSource>();
@@ -85,23 +72,13 @@ void GoingOut(GameObject& o) {
 }
 
 void Trail(GameObject& o) {
-    auto* look = BoxLook(o, {kRunnerWidth, kRunnerHeight}, Color(1, 1, 1, 0.15f), 5);
+    auto* look = AddRectLook(o, {kRunnerWidth, kRunnerHeight}, Color(1, 1, 1, 0.15f), 5);
     look->cornerRadius = 0.12f;
     look->outlineWidth = 0;
     o.AddComponent<DestroyByTime>()->LifeTime = 0.25f;
 }
 
 // --- course ----------------------------------------------------------------
-
-GameObject* Solid(const std::string& name, const char* tag, Vector2 at, Vector2 size) {
-    GameObject* o = CreateObject(name);
-    o->tag = tag;
-    o->transform().SetPosition(at);
-    auto* box = o->AddComponent<BoxCollider2D>();
-    box->size = size;
-    box->friction = 0;
-    return o;
-}
 
 std::vector<Vector2> Teeth(Vector2 size, bool up) {
     // A saw-tooth strip: flat on the surface side, points on the other.
@@ -129,11 +106,11 @@ std::vector<Vector2> SawOutline(float radius) {
 }
 
 void SawLook(GameObject& o, float radius) {
-    auto* blade = Look(o, ShapeRenderer::Shape::Polygon, Color::Hex(0xB0BEC5), 8);
+    auto* blade = AddLook(o, ShapeRenderer::Shape::Polygon, Color::Hex(0xB0BEC5), 8);
     blade->points = SawOutline(radius);
     blade->outlineColor = Color::Hex(0x37474F);
     GameObject* hub = CreateObject(o.name + "Hub", &o);
-    Look(*hub, ShapeRenderer::Shape::Circle, Color::Hex(0x546E7A), 9)->radius = radius * 0.25f;
+    AddLook(*hub, ShapeRenderer::Shape::Circle, Color::Hex(0x546E7A), 9)->radius = radius * 0.25f;
 }
 
 void BuildPiece(const RunPiece& p, int index) {
@@ -141,56 +118,56 @@ void BuildPiece(const RunPiece& p, int index) {
     using K = RunPiece::Kind;
     switch (p.kind) {
         case K::Ground: {
-            GameObject* o = Solid("Ground" + n, "Ground", p.centre, p.size);
-            BoxLook(*o, p.size, Color::Hex(0x5D4037), -5)->outlineColor = Color::Hex(0x8BC34A);
+            GameObject* o = BuildSolid("Ground" + n, p.centre, p.size, "Ground");
+            AddRectLook(*o, p.size, Color::Hex(0x5D4037), -5)->outlineColor = Color::Hex(0x8BC34A);
             break;
         }
         case K::Ground2: {
-            GameObject* o = Solid("Ground2_" + n, "Ground2", p.centre, p.size);
-            BoxLook(*o, p.size, Color::Hex(0xFF8F00), -4)->outlineColor = Color::Hex(0x6D4C41);
+            GameObject* o = BuildSolid("Ground2_" + n, p.centre, p.size, "Ground2");
+            AddRectLook(*o, p.size, Color::Hex(0xFF8F00), -4)->outlineColor = Color::Hex(0x6D4C41);
             break;
         }
         case K::Ground3: {
-            GameObject* o = Solid("Ground3_" + n, "Ground3", p.centre, p.size);
-            BoxLook(*o, p.size, Color::Hex(0x81D4FA, 0.75f), -4)->outlineColor = Color::Hex(0xE1F5FE);
+            GameObject* o = BuildSolid("Ground3_" + n, p.centre, p.size, "Ground3");
+            AddRectLook(*o, p.size, Color::Hex(0x81D4FA, 0.75f), -4)->outlineColor = Color::Hex(0xE1F5FE);
             break;
         }
         case K::Spikes: {
-            GameObject* o = Solid("Spikes" + n, "Finish", p.centre, p.size);
-            auto* look = Look(*o, ShapeRenderer::Shape::Polygon, Color::Hex(0xE53935), 2);
+            GameObject* o = BuildSolid("Spikes" + n, p.centre, p.size, "Finish");
+            auto* look = AddLook(*o, ShapeRenderer::Shape::Polygon, Color::Hex(0xE53935), 2);
             look->points = Teeth(p.size, p.centre.y < 0);
             look->outlineColor = Color::Hex(0x7F0000);
             break;
         }
         case K::Deadly: {
-            GameObject* o = Solid("Deadly" + n, "Finish", p.centre, p.size);
+            GameObject* o = BuildSolid("Deadly" + n, p.centre, p.size, "Finish");
             o->GetComponent<BoxCollider2D>()->isTrigger = true;
-            BoxLook(*o, p.size, Color::Hex(0xFF3D00, 0.55f), -3)->outlineWidth = 0;
+            AddRectLook(*o, p.size, Color::Hex(0xFF3D00, 0.55f), -3)->outlineWidth = 0;
             break;
         }
         case K::Track: {
-            GameObject* o = Solid("Track" + n, "Track1", p.centre, p.size);
-            BoxLook(*o, p.size, Color::Hex(0x8E24AA), 2)->outlineColor = Color::Hex(0xE1BEE7);
+            GameObject* o = BuildSolid("Track" + n, p.centre, p.size, "Track1");
+            AddRectLook(*o, p.size, Color::Hex(0x8E24AA), 2)->outlineColor = Color::Hex(0xE1BEE7);
             break;
         }
         case K::Box: {
-            GameObject* o = Solid("Box" + n, "Box", p.centre, p.size);
-            auto* look = BoxLook(*o, p.size, Color::Hex(0xA1887F), 1);
+            GameObject* o = BuildSolid("Box" + n, p.centre, p.size, "Box");
+            auto* look = AddRectLook(*o, p.size, Color::Hex(0xA1887F), 1);
             look->art = ShapeRenderer::Art::Crate;
             break;
         }
         case K::Hazard: {
-            GameObject* o = Solid("Hazard" + n, "Hazard", p.centre, p.size);
-            BoxLook(*o, p.size, Color::Hex(0x607D8B), 1)->outlineColor = Color::Hex(0xCFD8DC);
+            GameObject* o = BuildSolid("Hazard" + n, p.centre, p.size, "Hazard");
+            AddRectLook(*o, p.size, Color::Hex(0x607D8B), 1)->outlineColor = Color::Hex(0xCFD8DC);
             break;
         }
         case K::Boost: {
-            GameObject* o = Solid("SpeedUp" + n, "SpeedUp", p.centre, p.size);
+            GameObject* o = BuildSolid("SpeedUp" + n, p.centre, p.size, "SpeedUp");
             o->GetComponent<BoxCollider2D>()->isTrigger = true;
             o->AddComponent<AudioSource>();
-            BoxLook(*o, p.size, Color::Hex(0xFFEE58, 0.6f), -3)->outlineColor = Color::Hex(0xFFF59D);
+            AddRectLook(*o, p.size, Color::Hex(0xFFEE58, 0.6f), -3)->outlineColor = Color::Hex(0xFFF59D);
             GameObject* arrow = CreateObject("SpeedUpArrow" + n, o);
-            auto* a = Look(*arrow, ShapeRenderer::Shape::Polygon, Color::Hex(0xF57F17), -2);
+            auto* a = AddLook(*arrow, ShapeRenderer::Shape::Polygon, Color::Hex(0xF57F17), -2);
             float h = std::min(p.size.x, p.size.y) * 0.35f;
             a->points = {{-h, h}, {h, 0}, {-h, -h}, {-h * 0.3f, 0}};
             break;
@@ -198,7 +175,7 @@ void BuildPiece(const RunPiece& p, int index) {
         case K::Hole: {
             GameObject* o = CreateObject("Hole" + n);
             o->transform().SetPosition(p.centre);
-            BoxLook(*o, p.size, Color::Hex(0x1A0F0A, 0.85f), -6)->outlineWidth = 0;
+            AddRectLook(*o, p.size, Color::Hex(0x1A0F0A, 0.85f), -6)->outlineWidth = 0;
             o->AddComponent<HoleScript>();
             break;
         }
@@ -238,7 +215,7 @@ void BuildMover(const RunMover& m, int index) {
         box->size = m.size;
         box->friction = 0;
         bool deadly = m.tag == "Finish" || m.tag == "Track1";
-        BoxLook(*mover, m.size, deadly ? Color::Hex(0xD81B60) : Color::Hex(0x795548), 3)->outlineColor =
+        AddRectLook(*mover, m.size, deadly ? Color::Hex(0xD81B60) : Color::Hex(0x795548), 3)->outlineColor =
             Color::Hex(0xFFFFFF, 0.6f);
     }
     auto* move = mover->AddComponent<MoveOnPathScript>();
@@ -262,7 +239,7 @@ void BuildFinishLine(float x) {
     auto* area = line->AddComponent<BoxCollider2D>();
     area->size = {0.5f, 2 * kViewHalfHeight + 2};
     area->isTrigger = true;
-    auto* look = BoxLook(*line, {1.0f, 2 * kViewHalfHeight}, Color::Hex(0xFFFFFF, 0.9f), -7);
+    auto* look = AddRectLook(*line, {1.0f, 2 * kViewHalfHeight}, Color::Hex(0xFFFFFF, 0.9f), -7);
     look->art = ShapeRenderer::Art::Checker;
     look->outlineWidth = 0;
 }
@@ -278,11 +255,11 @@ ScrollingLayer* BuildLayer(const std::string& name, float fromX, float toX, bool
         o->transform().SetLocalPosition({x, 0});
         if (far) {
             float h = 2.2f + static_cast<float>((i * 7) % 5) * 0.5f;
-            auto* hill = Look(*o, ShapeRenderer::Shape::Polygon, Color::Hex(0x3949AB, 0.55f), -30);
+            auto* hill = AddLook(*o, ShapeRenderer::Shape::Polygon, Color::Hex(0x3949AB, 0.55f), -30);
             hill->points = {{-4.5f, -3.0f}, {0, -3.0f + h}, {4.5f, -3.0f}};
             hill->outlineWidth = 0;
         } else {
-            auto* cloud = Look(*o, ShapeRenderer::Shape::Capsule, Color::Hex(0xFFFFFF, 0.35f), -25);
+            auto* cloud = AddLook(*o, ShapeRenderer::Shape::Capsule, Color::Hex(0xFFFFFF, 0.35f), -25);
             cloud->size = {2.4f, 0.7f};
             cloud->offset = {0, 1.2f + static_cast<float>((i * 3) % 4) * 0.35f};
             cloud->outlineWidth = 0;
@@ -343,7 +320,7 @@ GameObject* BuildRunner(int seat, Vector2 at, GameObject& canvas, RunGameControl
     HideColliderDrawing(*r);  // drawn by its sprite child
 
     GameObject* sprite = CreateObject("Sprite" + colour, r);
-    auto* look = BoxLook(*sprite, {kRunnerWidth, kRunnerHeight}, SeatColor(seat), 10);
+    auto* look = AddRectLook(*sprite, {kRunnerWidth, kRunnerHeight}, SeatColor(seat), 10);
     look->art = ShapeRenderer::Art::Piece;
     look->seat = seat;
     look->cornerRadius = 0.12f;
@@ -409,7 +386,7 @@ void BuildRunCourse(const RunLevel* level) {
     GameObject* gate = CreateObject("StartLaval");
     gate->traced = true;
     gate->transform().SetPosition({level->spawn.x + 0.8f, level->spawn.y + 0.6f});
-    BoxLook(*gate, {0.15f, 2.4f}, Color::Hex(0x66BB6A), 4)->outlineWidth = 0;
+    AddRectLook(*gate, {0.15f, 2.4f}, Color::Hex(0x66BB6A), 4)->outlineWidth = 0;
     controller->StartLaval = gate;
 
     // Seat order: the order callbacks and the trace see the runners in.

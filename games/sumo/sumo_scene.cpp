@@ -13,6 +13,7 @@
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -50,12 +51,8 @@ constexpr float kSeatDiagonal[4][2] = {{-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
 
 void WaterSplash(GameObject& o) {
     o.name = "WaterSplash";
-    auto* look = o.AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Circle;
-    look->radius = 0.75f;
-    look->color = Color::Hex(0xE3F2FD, 0.85f);
+    auto* look = AddCircleLook(o, 0.75f, Color::Hex(0xE3F2FD, 0.85f), 20);
     look->outlineColor = Color::Hex(0xFFFFFF, 0.9f);
-    look->sortingOrder = 20;
     auto* sound = o.AddComponent<AudioSource>();
     sound->clip = {"water_splash"};
     sound->playOnAwake = true;
@@ -68,10 +65,7 @@ void BuildArena() {
     auto* area = arena->AddComponent<CircleCollider2D>();
     area->isTrigger = true;
     area->radius = kArenaRadius;
-    auto* floor = arena->AddComponent<ShapeRenderer>();
-    floor->shape = ShapeRenderer::Shape::Circle;
-    floor->radius = kArenaRadius + kWrestlerRadius;
-    floor->color = Color::Hex(0xE8D5A9);
+    auto* floor = AddCircleLook(*arena, kArenaRadius + kWrestlerRadius, Color::Hex(0xE8D5A9), 0);
     floor->outlineColor = Color::Hex(0x8D6E63);
     floor->outlineWidth = 0.18f;
     floor->sortingOrder = -10;
@@ -119,13 +113,9 @@ void BuildIceBlock(int index, Vector2 at) {
     auto* box = ice->AddComponent<BoxCollider2D>();
     box->size = {kIceSize, kIceSize};
     box->bounciness = 0.6f;
-    auto* look = ice->AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Rectangle;
-    look->size = {kIceSize, kIceSize};
+    auto* look = AddRectLook(*ice, {kIceSize, kIceSize}, Color::Hex(0xB3E5FC, 0.9f), 0);
     look->cornerRadius = 0.08f;
-    look->color = Color::Hex(0xB3E5FC, 0.9f);
     look->outlineColor = Color::Hex(0x4FC3F7);
-    look->sortingOrder = 0;
 }
 
 GameObject* BuildWrestler(int seat) {
@@ -162,14 +152,10 @@ GameObject* BuildWrestler(int seat) {
     body->friction = kFriction;
     w->AddComponent<Animation>();
 
-    auto* look = w->AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Circle;
+    auto* look = AddCircleLook(*w, kWrestlerRadius, SeatColor(seat), 10);
     look->art = ShapeRenderer::Art::Piece;
-    look->radius = kWrestlerRadius;
-    look->color = SeatColor(seat);
     look->outlineColor = SeatColor(seat).Scaled(0.45f);
     look->outlineWidth = 0.06f;
-    look->sortingOrder = 10;
     return w;
 }
 

@@ -1,13 +1,10 @@
 #include "games/tanks/tank_deathmatch_controller.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "games/tanks/tank_ai.h"
 #include "games/tanks/tank_script.h"
 #include "platform/engine/game_object.h"
-#include "shell/ads_control.h"
 
 namespace jv {
 
@@ -15,21 +12,17 @@ namespace {
 // Which spawn light each entry of ActivePlayers uses; the arenas place the
 // lights to match.
 constexpr int kLightOfEntry[4] = {3, 1, 2, 0};
-constexpr float kSignalSeconds = 2;  // the last-seconds signal
 }  // namespace
 
 TankDeathmatchController::TankDeathmatchController() {
     botWay = BotWay::SeparateObject;
     mapPicker = 3;
-    Operation("StartCoundownTimer", &TankDeathmatchController::StartCoundownTimer);
-    Operation("UpdateTimer", &TankDeathmatchController::UpdateTimer);
+    matchSeconds = time = kMatchSeconds;
+    clockRounding = ClockRounding::Nearest;
     Operation("AddRed", &TankDeathmatchController::AddRed);
     Operation("AddBlue", &TankDeathmatchController::AddBlue);
     Operation("AddGreen", &TankDeathmatchController::AddGreen);
     Operation("AddYellow", &TankDeathmatchController::AddYellow);
-    // The deathmatch's own end replaces the contract's under both names.
-    Operation("GameOver", &TankDeathmatchController::GameOver);
-    Operation("IGameOver", &TankDeathmatchController::GameOver);
     for (int k = 0; k < 4; ++k) {
         std::string n = std::to_string(k + 1);
         Operation("Active" + n, [this, k] { Active(k); });
@@ -37,53 +30,8 @@ TankDeathmatchController::TankDeathmatchController() {
     }
 }
 
-std::string TankDeathmatchController::ClockText(float secondsLeft) {
-    // Whole seconds first, then minutes and seconds of them: rounding the
-    // seconds alone would show "01 : 60" just under two minutes.
-    long total = std::lround(std::max(0.0f, secondsLeft));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02ld : %02ld", total / 60, total % 60);
-    return buf;
-}
-
-void TankDeathmatchController::ShowClock() {
-    const std::string text = ClockText(time);
-    for (auto& label : TimerText)
-        if (Text* t = label.get()) t->SetText(text);
-}
-
-void TankDeathmatchController::StartCoundownTimer() {
-    time = kMatchSeconds;
-    elapsed_ = 0;
-    ShowClock();
-    InvokeRepeating("UpdateTimer", kTimerPeriod, kTimerPeriod);
-}
-
-// Called once a frame, and a frame is always 1/60 s of game time: the
-// 120 s are true seconds at any frame rate of the desktop loop.
-void TankDeathmatchController::UpdateTimer() {
-    if (IsGameOver) return;
-    elapsed_ += static_cast<double>(Time::deltaTime());
-    time = static_cast<float>(static_cast<double>(kMatchSeconds) - elapsed_);
-    if (time <= 0) {
-        // End in the frame the clock runs out, not the frame after.
-        time = 0;
-        ShowClock();
-        GameOver();
-        return;
-    }
-    ShowClock();
-}
-
 void TankDeathmatchController::Update() {
-    if (time > 0 && time <= kSignalSeconds && !IsGameOver && CountDownSoundTimer >= 2) {
-        if (AudioSource* s = Source.get()) s->PlayOneShot(TimerSound);
-        CountDownSoundTimer = 0;
-    }
-    if (time <= 0 && !IsGameOver) {
-        time = 0;
-        GameOver();
-    }
+    TimedMatchController::Update();
     if (!IsStart) return;
     // Entry 1 waits while entry 0 is being handled: at most one frame.
     const size_t n = ActivePlayers.size();
@@ -95,15 +43,6 @@ void TankDeathmatchController::Update() {
     else if (out(1)) CheckRespawn(1);
     if (n >= 3 && out(2)) CheckRespawn(2);
     if (n >= 4 && out(3)) CheckRespawn(3);
-}
-
-bool& TankDeathmatchController::IsActive(int entry) {
-    switch (entry) {
-        case 0: return IsActive1;
-        case 1: return IsActive2;
-        case 2: return IsActive3;
-        default: return IsActive4;
-    }
 }
 
 void TankDeathmatchController::CheckRespawn(int entry) {
@@ -145,27 +84,14 @@ void TankDeathmatchController::SetMoving(GameObject& piece, bool on) {
     else if (auto* bot = piece.GetComponent<TankAI>()) bot->IsSMove = on;
 }
 
-void TankDeathmatchController::GameOver() {
-    if (ended_) return;  // the clock and the frame check may both see the end
-    ended_ = true;
-    IsGameOver = true;
-    IsStart = false;
-    CancelInvoke("UpdateTimer");
-    if (GameOverPanel) GameOverPanel->SetActive(true);
-    if (BGMusic) BGMusic->SetActive(false);
-    // No points in a tournament either: the end buttons always come.
-    Invoke("GetButtons", 2.0f);
+MatchResult TankDeathmatchController::DecideResult() {
+    MatchResult r;
     const int best = *std::max_element(ColorCount.begin(), ColorCount.end());
-    if (best == 0) {
-        if (GameOverTie) GameOverTie->SetActive(true);
-    } else {
-        for (int k = 0; k < 4; ++k)
-            if (ColorCount[static_cast<size_t>(k)] == best && WinObject[static_cast<size_t>(k)])
-                WinObject[static_cast<size_t>(k)]->SetActive(true);
-    }
-    for (auto& p : ActivePlayers)
-        if (GameObject* o = p.get()) SetMoving(*o, false);
-    if (AdsControl* ads = AdsControl::Instance.get()) ads->showAds();
+    r.tie = best == 0;
+    for (int k = 0; k < 4 && best > 0; ++k)
+        if (ColorCount[static_cast<size_t>(k)] == best) r.banners.push_back(k);
+    r.stop = ActivePlayers;
+    return r;
 }
 
 }  // namespace jv

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "games/tanks/boolet_script.h"
 #include "games/tanks/plane_script.h"
 #include "games/tanks/tank_ai.h"
@@ -21,6 +21,7 @@
 #include "shell/destroy_by_time.h"
 #include "shell/freeze_rotation_child.h"
 #include "shell/match_scene.h"
+#include "shell/scene_shapes.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -75,28 +76,6 @@ enum Order : int {
     kPlaneOrder = 30,
 };
 
-ShapeRenderer* Look(GameObject& o, Shape shape, Color color, int order) {
-    auto* r = o.AddComponent<ShapeRenderer>();
-    r->shape = shape;
-    r->color = color;
-    r->sortingOrder = order;
-    return r;
-}
-
-ShapeRenderer* Rect(GameObject& o, Vector2 size, Color color, int order, Vector2 offset = {}) {
-    auto* r = Look(o, Shape::Rectangle, color, order);
-    r->size = size;
-    r->offset = offset;
-    return r;
-}
-
-ShapeRenderer* Circle(GameObject& o, float radius, Color color, int order, Vector2 offset = {}) {
-    auto* r = Look(o, Shape::Circle, color, order);
-    r->radius = radius;
-    r->offset = offset;
-    return r;
-}
-
 std::vector<Vector2> StarPoints(float outer, float inner) {
     std::vector<Vector2> p;
     for (int i = 0; i < 10; ++i) {
@@ -111,14 +90,14 @@ std::vector<Vector2> StarPoints(float outer, float inner) {
 Template Effect(const char* name, float radius, Color color, float life, int order = kEffectOrder) {
     return [=](GameObject& o) {
         o.name = name;
-        Circle(o, radius, color, order)->outlineWidth = 0;
+        AddCircleLook(o, radius, color, order)->outlineWidth = 0;
         o.AddComponent<DestroyByTime>()->LifeTime = life;
     };
 }
 
 void StarEffect(GameObject& o) {
     o.name = "StarEffect";
-    auto* star = Look(o, Shape::Polygon, Color::Hex(0xFFEB3B, 0.9f), kEffectOrder);
+    auto* star = AddLook(o, Shape::Polygon, Color::Hex(0xFFEB3B, 0.9f), kEffectOrder);
     star->points = StarPoints(0.55f, 0.22f);
     o.AddComponent<DestroyByTime>()->LifeTime = 0.8f;
 }
@@ -126,11 +105,11 @@ void StarEffect(GameObject& o) {
 // A wreck stays where its tank was destroyed.
 void TankBody(GameObject& o) {
     o.name = "TankBody";
-    Rect(o, kHullSize, Color::Hex(0x37474F), kWreckOrder)->cornerRadius = 0.06f;
-    Rect(o, {0.78f, 0.12f}, Color::Hex(0x212121), kWreckOrder, {0, 0.24f});
-    Rect(o, {0.78f, 0.12f}, Color::Hex(0x212121), kWreckOrder, {0, -0.24f});
-    Circle(o, 0.16f, Color::Hex(0x263238), kWreckOrder + 1);
-    Rect(o, {0.22f, 0.08f}, Color::Hex(0x263238), kWreckOrder + 1, {0.22f, 0.05f});
+    AddRectLook(o, kHullSize, Color::Hex(0x37474F), kWreckOrder)->cornerRadius = 0.06f;
+    AddRectLook(o, {0.78f, 0.12f}, Color::Hex(0x212121), kWreckOrder, {0, 0.24f});
+    AddRectLook(o, {0.78f, 0.12f}, Color::Hex(0x212121), kWreckOrder, {0, -0.24f});
+    AddCircleLook(o, 0.16f, Color::Hex(0x263238), kWreckOrder + 1);
+    AddRectLook(o, {0.22f, 0.08f}, Color::Hex(0x263238), kWreckOrder + 1, {0.22f, 0.05f});
 }
 
 const Template kBigExplosion = Effect("BigExplosion", 0.7f, Color::Hex(0xFF7043, 0.9f), 0.8f);
@@ -149,12 +128,12 @@ Template ShotTemplate(bool deathmatch, bool laser, Color color) {
             auto* c = o.AddComponent<BoxCollider2D>();
             c->size = kLaserSize;
             c->isTrigger = true;
-            Rect(o, kLaserSize, color, kShotOrder)->cornerRadius = 0.04f;
+            AddRectLook(o, kLaserSize, color, kShotOrder)->cornerRadius = 0.04f;
         } else {
             auto* c = o.AddComponent<CircleCollider2D>();
             c->radius = kBulletRadius;
             c->isTrigger = true;
-            Circle(o, kBulletRadius, color, kShotOrder);
+            AddCircleLook(o, kBulletRadius, color, kShotOrder);
         }
         auto* shot = o.AddComponent<BooletScript>();
         shot->ForcePower = laser ? kLaserForce : kBulletForce;
@@ -172,7 +151,7 @@ void BonusBox(GameObject& o) {
     auto* area = o.AddComponent<BoxCollider2D>();
     area->size = {kBoxSize, kBoxSize};
     area->isTrigger = true;
-    auto* look = Rect(o, {kBoxSize, kBoxSize}, Color::Hex(0xFFB300), kBoxOrder);
+    auto* look = AddRectLook(o, {kBoxSize, kBoxSize}, Color::Hex(0xFFB300), kBoxOrder);
     look->art = ShapeRenderer::Art::Crate;
 }
 
@@ -187,7 +166,7 @@ void Plane(GameObject& o) {
     area->size = kPlaneSize;
     area->isTrigger = true;
     // Seen from above, nose along +x.
-    auto* hull = Look(o, Shape::Polygon, Color::Hex(0xECEFF1), kPlaneOrder);
+    auto* hull = AddLook(o, Shape::Polygon, Color::Hex(0xECEFF1), kPlaneOrder);
     hull->points = {{0.55f, 0}, {0.3f, 0.08f}, {0.05f, 0.5f}, {-0.1f, 0.5f}, {-0.05f, 0.1f}, {-0.35f, 0.08f},
                     {-0.45f, 0.25f}, {-0.55f, 0.25f}, {-0.5f, 0}, {-0.55f, -0.25f}, {-0.45f, -0.25f},
                     {-0.35f, -0.08f}, {-0.05f, -0.1f}, {-0.1f, -0.5f}, {0.05f, -0.5f}, {0.3f, -0.08f}};
@@ -199,16 +178,7 @@ void Plane(GameObject& o) {
 }
 
 GameObject* Area(const std::string& name, const std::string& tag, int layer, Vector2 at, Vector2 size) {
-    GameObject* o = CreateObject(name);
-    o->tag = tag;
-    o->layer = layer;
-    o->transform().SetPosition(at);
-    auto* c = o->AddComponent<BoxCollider2D>();
-    c->size = size;
-    c->isTrigger = true;
-    // Invisible: a disabled renderer keeps the collider from being drawn.
-    Rect(*o, size, Color(0, 0, 0, 0), kMarkerOrder)->SetEnabled(false);
-    return o;
+    return BuildTriggerArea(name, tag, layer, at, size, kMarkerOrder);
 }
 
 void SetUpPhysics() {
@@ -227,14 +197,14 @@ void SetUpPhysics() {
 
 void BuildArena(const TankLevel& level) {
     GameObject* floor = CreateObject("Floor");
-    Rect(*floor, level.Size(), Color::Hex(0xC8B88A), kFloorOrder)->outlineWidth = 0;
+    AddRectLook(*floor, level.Size(), Color::Hex(0xC8B88A), kFloorOrder)->outlineWidth = 0;
 
     int n = 0;
     for (const auto& w : level.walls) {
         GameObject* wall = CreateObject("Wall" + std::to_string(n++));
         wall->transform().SetPosition(w.centre);
         wall->AddComponent<BoxCollider2D>()->size = w.size;
-        Rect(*wall, w.size, Color::Hex(0x455A64), kWallOrder);
+        AddRectLook(*wall, w.size, Color::Hex(0x455A64), kWallOrder);
     }
     n = 0;
     for (Vector2 at : level.hazards) {
@@ -242,7 +212,7 @@ void BuildArena(const TankLevel& level) {
         h->tag = "Hazard";
         h->transform().SetPosition(at);
         h->AddComponent<BoxCollider2D>()->size = {kCell, kCell};
-        Rect(*h, {kCell, kCell}, Color::Hex(0xA1887F), kWallOrder)->art = ShapeRenderer::Art::Crate;
+        AddRectLook(*h, {kCell, kCell}, Color::Hex(0xA1887F), kWallOrder)->art = ShapeRenderer::Art::Crate;
     }
 }
 
@@ -254,12 +224,12 @@ void BuildTurrets(const TankLevel& level, TankMode mode) {
         o->transform().SetPosition(t.at);
         o->transform().SetAngle2D(t.angle);
         o->AddComponent<CircleCollider2D>()->radius = kTurretRadius;
-        Circle(*o, kTurretRadius, Color::Hex(0x616161), kTurretOrder);
+        AddCircleLook(*o, kTurretRadius, Color::Hex(0x616161), kTurretOrder);
         // The head that turns (or stands) with the turret: twin laser barrels.
         GameObject* head = CreateObject("TurrelHead", o);
-        Circle(*head, 0.18f, Color::Hex(0xB71C1C), kTurretOrder + 1);
-        Rect(*head, {0.3f, 0.06f}, Color::Hex(0x212121), kTurretOrder + 1, {0.25f, kLaserMuzzleY});
-        Rect(*head, {0.3f, 0.06f}, Color::Hex(0x212121), kTurretOrder + 1, {0.25f, -kLaserMuzzleY});
+        AddCircleLook(*head, 0.18f, Color::Hex(0xB71C1C), kTurretOrder + 1);
+        AddRectLook(*head, {0.3f, 0.06f}, Color::Hex(0x212121), kTurretOrder + 1, {0.25f, kLaserMuzzleY});
+        AddRectLook(*head, {0.3f, 0.06f}, Color::Hex(0x212121), kTurretOrder + 1, {0.25f, -kLaserMuzzleY});
         auto* turret = o->AddComponent<TurrelScript>();
         turret->IsNeedRotation = t.tracking;
         turret->ShootTime = t.tracking ? kTrackingShootTime : kFixedShootTime;
@@ -294,12 +264,12 @@ GameObject* BuildTank(int seat, bool bot, Vector2 at, TankMode mode) {
     auto* hull = t->AddComponent<BoxCollider2D>();
     hull->size = kHullSize;
     hull->friction = 0;
-    auto* look = Rect(*t, kHullSize, colour, kTankOrder);
+    auto* look = AddRectLook(*t, kHullSize, colour, kTankOrder);
     look->cornerRadius = 0.06f;
     look->seat = seat;
     look->outlineColor = colour.Scaled(0.45f);
-    Rect(*t, {0.78f, 0.13f}, Color::Hex(0x263238), kTankOrder, {0, 0.24f});
-    Rect(*t, {0.78f, 0.13f}, Color::Hex(0x263238), kTankOrder, {0, -0.24f});
+    AddRectLook(*t, {0.78f, 0.13f}, Color::Hex(0x263238), kTankOrder, {0, 0.24f});
+    AddRectLook(*t, {0.78f, 0.13f}, Color::Hex(0x263238), kTankOrder, {0, -0.24f});
 
     TankPiece* tank = bot ? static_cast<TankPiece*>(t->AddComponent<TankAI>())
                           : static_cast<TankPiece*>(t->AddComponent<TankScript>());
@@ -323,17 +293,17 @@ GameObject* BuildTank(int seat, bool bot, Vector2 at, TankMode mode) {
     tank->LaserShot = ShotTemplate(deathmatch, true, Color::Hex(0x00E5FF));
 
     GameObject* head = CreateObject("TankHead0", t);
-    Circle(*head, 0.17f, colour.Scaled(0.75f), kHeadOrder);
-    Rect(*head, {0.32f, 0.09f}, colour.Scaled(0.5f), kHeadOrder, {0.25f, 0});
+    AddCircleLook(*head, 0.17f, colour.Scaled(0.75f), kHeadOrder);
+    AddRectLook(*head, {0.32f, 0.09f}, colour.Scaled(0.5f), kHeadOrder, {0.25f, 0});
     GameObject* laserHead = CreateObject("TankHead1", t);
-    Circle(*laserHead, 0.17f, Color::Hex(0x00B8D4), kHeadOrder);
-    Rect(*laserHead, {0.3f, 0.06f}, Color::Hex(0x006064), kHeadOrder, {0.25f, kLaserMuzzleY});
-    Rect(*laserHead, {0.3f, 0.06f}, Color::Hex(0x006064), kHeadOrder, {0.25f, -kLaserMuzzleY});
+    AddCircleLook(*laserHead, 0.17f, Color::Hex(0x00B8D4), kHeadOrder);
+    AddRectLook(*laserHead, {0.3f, 0.06f}, Color::Hex(0x006064), kHeadOrder, {0.25f, kLaserMuzzleY});
+    AddRectLook(*laserHead, {0.3f, 0.06f}, Color::Hex(0x006064), kHeadOrder, {0.25f, -kLaserMuzzleY});
     laserHead->SetActive(false);
     tank->TankHead = {head, laserHead};
 
     GameObject* shield = CreateObject("Shield", t);
-    auto* bubble = Circle(*shield, 0.55f, Color::Hex(0x80DEEA, 0.35f), kShieldOrder);
+    auto* bubble = AddCircleLook(*shield, 0.55f, Color::Hex(0x80DEEA, 0.35f), kShieldOrder);
     bubble->outlineColor = Color::Hex(0x00E5FF, 0.9f);
     shield->SetActive(false);
     tank->Shield = shield;
@@ -354,14 +324,14 @@ GameObject* BuildTank(int seat, bool bot, Vector2 at, TankMode mode) {
     for (int i = 0; i < TankPiece::kMaxBullets; ++i) {
         GameObject* icon = CreateObject("Bullet" + std::to_string(i), icons);
         icon->transform().SetLocalPosition({-0.24f + 0.12f * i, 0.52f, 0});
-        Circle(*icon, 0.045f, Color::Hex(0xFFF59D), kIconOrder)->outlineWidth = 0.02f;
+        AddCircleLook(*icon, 0.045f, Color::Hex(0xFFF59D), kIconOrder)->outlineWidth = 0.02f;
         tank->Bullet[static_cast<size_t>(i)] = icon;
     }
 
     for (int i = 0; i < 2; ++i) {
         GameObject* trail = CreateObject("Trails" + std::to_string(i), t);
         trail->transform().SetLocalPosition({-0.2f, i == 0 ? 0.24f : -0.24f, 0});
-        auto* line = Look(*trail, Shape::Line, Color::Hex(0x5D4037, 0.35f), kTrackOrder);
+        auto* line = AddLook(*trail, Shape::Line, Color::Hex(0x5D4037, 0.35f), kTrackOrder);
         line->lineWidth = 0.1f;
         line->filled = false;
         trail->AddComponent<TrackMarks>();
@@ -387,7 +357,7 @@ void BuildPlaneRoutes(const TankLevel& level, TankGameController& match) {
     for (Vector2 at : level.drops) {
         GameObject* marker = Area("SpawnPos" + std::to_string(n++), "SpawnPos", tank_layers::kSky, at, {kCell, kCell});
         // A faint ring on the floor where boxes come down.
-        auto* ring = Circle(*marker, 0.24f, Color::Hex(0xFFFFFF, 0.18f), kMarkerOrder);
+        auto* ring = AddCircleLook(*marker, 0.24f, Color::Hex(0xFFFFFF, 0.18f), kMarkerOrder);
         ring->filled = false;
         ring->lineWidth = 0.05f;
     }
@@ -401,7 +371,7 @@ void BuildDeathmatchPieces(const TankLevel& level, TankDeathmatchController& mat
             Point(std::string("SpawnTransform") + SeatColorName(k), level.spawns[static_cast<size_t>(k)]);
         GameObject* light = CreateObject("LightAnimation" + std::to_string(k));
         light->transform().SetPosition(level.lights[static_cast<size_t>(k)]);
-        auto* glow = Circle(*light, 0.5f, Color::Hex(0xFFF176, 0.55f), kLightOrder);
+        auto* glow = AddCircleLook(*light, 0.5f, Color::Hex(0xFFF176, 0.55f), kLightOrder);
         glow->outlineColor = Color::Hex(0xFFFFFF, 0.8f);
         light->traced = true;
         light->SetActive(false);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 #include "platform/engine/game_object.h"
 
 namespace jv {

@@ -1,4 +1,4 @@
-#include "games/bumper/sense.h"
+#include "platform/sense/sense.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,60 @@
+#include "games/game_catalogue.h"
+
+// scene headers: begin
+#include "games/bumper/bumper_scene.h"
+#include "games/race/race_scene.h"
+#include "games/run/run_scene.h"
+#include "games/sumo/sumo_scene.h"
+#include "games/tanks/tank_scene.h"
+// scene headers: end
+
+namespace jv {
+
+namespace {
+using K = SceneKind;
+constexpr Seating kFour = Seating::FourSeat;
+constexpr Seating kTeams = Seating::TwoTeam;
+
+// Build-index order of the built scenes; within a kind, picker order.
+// scene, builder, kind, seating, built
+constexpr CatalogueRow kRows[] = {
+    {"Sumo", BuildSumoScene, K::Game, kFour, true},
+    {"RaceMap1", BuildRaceMap1, K::RaceMap, kFour, true},
+    {"RaceMap2", BuildRaceMap2, K::RaceMap, kFour, true},
+    {"RaceMap3", BuildRaceMap3, K::RaceMap, kFour, true},
+    {"RaceMap4", BuildRaceMap4, K::RaceMap, kFour, true},
+    {"RaceMap5", BuildRaceMap5, K::RaceMap, kFour, true},
+    {"RaceMap6", BuildRaceMap6, K::RaceMap, kFour, true},
+    {"Bumpercar", BuildBumpercarScene, K::Game, kFour, true},
+    {"SampleScene", BuildSampleScene, K::RunMap, kFour, true},
+    {"RunMap2", BuildRunMap2, K::RunMap, kFour, true},
+    {"RunMap3", BuildRunMap3, K::RunMap, kFour, true},
+    {"RunMap4", BuildRunMap4, K::RunMap, kFour, true},
+    {"TankMap1", BuildTankMap1, K::TankMap, kFour, true},
+    {"TankMap2", BuildTankMap2, K::TankMap, kFour, true},
+    {"TankMap3", BuildTankMap3, K::TankMap, kFour, true},
+    {"TankMap4", BuildTankMap4, K::TankMap, kFour, true},
+    {"TankMap5", BuildTankMap5, K::TankMap, kFour, true},
+    {"TankMap6", BuildTankMap6, K::TankMap, kFour, true},
+    {"TankMap7", BuildTankMap7, K::TankMap, kFour, true},
+    {"TankMap8", BuildTankMap8, K::TankMap, kFour, true},
+    {"TankDeathmatch1", BuildTankDeathmatch1, K::TankDeathmatch, kFour, true},
+    {"TankDeathmatch2", BuildTankDeathmatch2, K::TankDeathmatch, kFour, true},
+    {"TankFlag1", nullptr, K::TankFlag, kTeams, false},
+    {"TankFlag2", nullptr, K::TankFlag, kTeams, false},
+    {"TankFlag3", nullptr, K::TankFlag, kTeams, false},
+    {"Soccer", nullptr, K::Game, kTeams, false},
+    {"SeaBattle", nullptr, K::Game, kFour, false},
+    {"Ghost", nullptr, K::Game, kFour, false},
+    {"ColorDash", nullptr, K::Game, kFour, false},
+    {"BoxGame", nullptr, K::Game, kFour, false},
+    {"Ninja", nullptr, K::Game, kFour, false},
+    {"ChikkenGame", nullptr, K::Game, kFour, false},
+    {"BankGame", nullptr, K::Game, kFour, false},
+    {"BomberGame", nullptr, K::Game, kFour, false},
+};
+}  // namespace
+
+std::span<const CatalogueRow> GamesCatalogue() { return kRows; }
+
+}  // namespace jv
