@@ -1,9 +1,11 @@
 #include "games/game_catalogue.h"
 
 // scene headers: begin
+#include "games/box/box_scene.h"
 #include "games/bumper/bumper_scene.h"
 #include "games/race/race_scene.h"
 #include "games/run/run_scene.h"
+#include "games/soccer/soccer_scene.h"
 #include "games/sumo/sumo_scene.h"
 #include "games/tanks/tank_scene.h"
 // scene headers: end
@@ -43,11 +45,11 @@ constexpr CatalogueRow kRows[] = {
     {"TankFlag1", nullptr, K::TankFlag, kTeams, false},
     {"TankFlag2", nullptr, K::TankFlag, kTeams, false},
     {"TankFlag3", nullptr, K::TankFlag, kTeams, false},
-    {"Soccer", nullptr, K::Game, kTeams, false},
+    {"Soccer", BuildSoccerScene, K::Game, kTeams, true},
     {"SeaBattle", nullptr, K::Game, kFour, false},
     {"Ghost", nullptr, K::Game, kFour, false},
     {"ColorDash", nullptr, K::Game, kFour, false},
-    {"BoxGame", nullptr, K::Game, kFour, false},
+    {"BoxGame", BuildBoxGameScene, K::Game, kFour, true},
     {"Ninja", nullptr, K::Game, kFour, false},
     {"ChikkenGame", nullptr, K::Game, kFour, false},
     {"BankGame", nullptr, K::Game, kFour, false},
