@@ -5,6 +5,7 @@
 #include "games/bumper/bumper_scene.h"
 #include "games/race/race_scene.h"
 #include "games/run/run_scene.h"
+#include "games/sea_battle/sea_battle_scene.h"
 #include "games/soccer/soccer_scene.h"
 #include "games/sumo/sumo_scene.h"
 #include "games/tanks/tank_scene.h"
@@ -46,7 +47,7 @@ constexpr CatalogueRow kRows[] = {
     {"TankFlag2", nullptr, K::TankFlag, kTeams, false},
     {"TankFlag3", nullptr, K::TankFlag, kTeams, false},
     {"Soccer", BuildSoccerScene, K::Game, kTeams, true},
-    {"SeaBattle", nullptr, K::Game, kFour, false},
+    {"SeaBattle", BuildSeaBattleScene, K::Game, kFour, true},
     {"Ghost", nullptr, K::Game, kFour, false},
     {"ColorDash", nullptr, K::Game, kFour, false},
     {"BoxGame", BuildBoxGameScene, K::Game, kFour, true},
