@@ -201,14 +201,12 @@ SoccerPlayer* BuildFootballer(const std::string& name, int seat, Vector2 at, boo
     // The run animation never stops for a ball beyond these.
     p->puckBoundary = {0, 0, 100, 100};
 
-    // A seat player's box is its own half and a little over the line (any
-    // seat can be driven by the bot's logic); the bot that plays team Blue
-    // alone covers the whole pitch, or a ball at rest in Red's half would
-    // end the game for it.
+    // The bot's box is the whole pitch: it plays team Blue alone, and a
+    // ball at rest in a half it could not enter would end the game. Every
+    // seat player has one, so any seat can be driven by the bot's logic.
     GameObject* holder = CreateObject("PlayerBoundaryHolder" + name);
-    const float inner = bot ? -kHalfLength : (red ? 1.0f : -1.0f), outer = red ? -kHalfLength : kHalfLength;
-    const Vector2 markers[] = {{0, kHalfWidth - 0.3f}, {0, -kHalfWidth + 0.3f}, {std::min(inner, outer), 0},
-                               {std::max(inner, outer), 0}};
+    const Vector2 markers[] = {{0, kHalfWidth - 0.3f}, {0, -kHalfWidth + 0.3f}, {-kHalfLength + 0.3f, 0},
+                               {kHalfLength - 0.3f, 0}};
     for (int i = 0; i < 4; ++i)
         CreateObject("Marker" + std::to_string(i), holder)->transform().SetPosition(markers[i]);
     p->PlayerBoundaryHolder = holder;

@@ -40,6 +40,8 @@ struct Collider::Shape {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionObject> staticObject;  // a collider without a body stands on its own
     Vector3 builtScale;
+    Vector3 builtSize, builtCenter;  // what the shape was made from
+    bool builtTrigger = false;
     unsigned syncedVersion = ~0u;
     bool inWorld = false;
 };
@@ -165,6 +167,14 @@ void Physics3DSystem::PhysicsStep(float dt) {
     live(m.statics);
     m.world.setGravity(B(World::Current().gravity3D));
 
+    // A collider whose fields were set after it was made (outside a scene
+    // builder's batch) is made again from them.
+    for (size_t i = 0; i < m.statics.size(); ++i)
+        if (Collider* c = m.statics[i].get(); c && c->Changed()) c->Refresh();
+    for (auto& r : m.bodies)
+        if (Rigidbody* rb = r.get(); rb && rb->body_)
+            if (Collider* c = rb->body_->collider.get(); c && c->Changed()) c->Refresh();
+
     // Scripts may have moved or scaled things since the last step.
     for (auto& r : m.bodies) {
         Rigidbody* rb = r.get();
@@ -241,6 +251,9 @@ void Collider::Build() {
     } else {
         shape_->child = std::make_unique<btSphereShape>(static_cast<SphereCollider*>(this)->radius);
     }
+    shape_->builtSize = Params();
+    shape_->builtCenter = center;
+    shape_->builtTrigger = isTrigger;
     shape_->compound = std::make_unique<btCompoundShape>();
     shape_->compound->addChildShape(btTransform(btQuaternion::getIdentity(), B(center)), shape_->child.get());
     shape_->builtScale = transform().lossyScale();
@@ -263,7 +276,8 @@ void Collider::Build() {
     if (isTrigger) o->setCollisionFlags(o->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     shape_->staticObject = std::move(o);
     shape_->syncedVersion = transform().version();
-    sys.impl().statics.emplace_back(this);
+    auto& statics = sys.impl().statics;
+    if (std::find(statics.begin(), statics.end(), Ref<Collider>(this)) == statics.end()) statics.emplace_back(this);
     if (isActiveAndEnabled() && gameObject().activeInHierarchy())
         sys.impl().Add(*shape_->staticObject, shape_->inWorld);
 }
@@ -283,6 +297,16 @@ void Collider::Drop() {
 
 void Collider::Refresh() {
     if (shape_) Build();
+}
+
+Vector3 Collider::Params() const {
+    if (kind() == Kind::Box) return static_cast<const BoxCollider*>(this)->size;
+    const float r = static_cast<const SphereCollider*>(this)->radius;
+    return {r, r, r};
+}
+
+bool Collider::Changed() const {
+    return shape_ && !(shape_->builtSize == Params() && shape_->builtCenter == center && shape_->builtTrigger == isTrigger);
 }
 
 void Collider::OnEnable() {

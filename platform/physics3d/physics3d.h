@@ -100,6 +100,8 @@ protected:
     virtual Kind kind() const = 0;
     void Build();
     void Drop();
+    Vector3 Params() const;  // the box's size, or the sphere's radius thrice
+    bool Changed() const;    // the fields differ from what the shape was made of
     std::unique_ptr<Shape> shape_;
 };
 

@@ -9,14 +9,13 @@
 namespace jv {
 
 namespace {
-constexpr int kSpreadPasses = 4;  // how far a ripple runs per step
 constexpr int kDropsPerSplash = 6;
 }  // namespace
 
 void WaterSurface::Awake() {
     columns = std::max(columns, 2);
     height_.assign(static_cast<size_t>(columns), 0);
-    speed_ = left_ = right_ = height_;
+    speed_ = pull_ = height_;
     body_ = gameObject().AddComponent<ShapeRenderer>();
     body_->shape = ShapeRenderer::Shape::Polygon;
     body_->color = waterColor;
@@ -65,30 +64,21 @@ void WaterSurface::ObjectEnteredWater(Vector3 position, float speed, int size, b
     }
 }
 
-// Every column is a damped spring to its rest line; then neighbours pull
-// on each other a few times, which is what carries the ripple along.
+// Every column is a damped spring to its rest line, and the neighbours'
+// pull carries the ripple along at waveSpeed. Semi-implicit steps stay
+// stable while a ripple crosses less than one column per step.
 void WaterSurface::FixedUpdate() {
     const float dt = Time::deltaTime();
     const size_t n = height_.size();
+    const float dx = ColumnSpacing();
+    const float c2 = waveSpeed * waveSpeed / (dx * dx);
     for (size_t i = 0; i < n; ++i) {
-        speed_[i] += (-tension * height_[i] - damping * speed_[i]) * dt;
-        height_[i] += speed_[i] * dt;
+        const float left = height_[i > 0 ? i - 1 : i], right = height_[i + 1 < n ? i + 1 : i];
+        pull_[i] = c2 * (left + right - 2 * height_[i]);
     }
-    for (int pass = 0; pass < kSpreadPasses; ++pass) {
-        for (size_t i = 0; i < n; ++i) {
-            left_[i] = i > 0 ? spread * (height_[i] - height_[i - 1]) : 0;
-            right_[i] = i + 1 < n ? spread * (height_[i] - height_[i + 1]) : 0;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            if (i > 0) {
-                height_[i - 1] += left_[i];
-                speed_[i - 1] += left_[i] / dt * 0.02f;
-            }
-            if (i + 1 < n) {
-                height_[i + 1] += right_[i];
-                speed_[i + 1] += right_[i] / dt * 0.02f;
-            }
-        }
+    for (size_t i = 0; i < n; ++i) {
+        speed_[i] += (pull_[i] - tension * height_[i] - damping * speed_[i]) * dt;
+        height_[i] += speed_[i] * dt;
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // A 2D water surface: a row of columns on springs along a horizontal line,
-// each pulled back to rest and tugging at its neighbours, so a disturbance
-// runs along the surface as a ripple and dies away. It draws itself as the
+// each pulled back to rest and tugging at its neighbours (the wave
+// equation, stepped with the physics), so a disturbance runs along the
+// surface as a ripple and dies away. It draws itself as the
 // moving line of the columns' tops over a body of water.
 //
 //     auto* water = o->AddComponent<WaterSurface>();
@@ -23,9 +24,9 @@ public:
     float width = 10;       // along the object's x, centred on it
     float depth = 2;        // how far the water reaches below the line
     int columns = 64;
-    float tension = 30;     // spring back to rest, per second squared
-    float damping = 2.5f;   // per second
-    float spread = 0.2f;    // share of a difference passed to each neighbour per pass
+    float tension = 8;      // each column's spring back to rest, per second squared
+    float damping = 0.6f;   // per second
+    float waveSpeed = 5;    // how fast a ripple runs along the surface, units per second
     Color waterColor = Color::Hex(0x1E88E5, 0.8f);
     Color lineColor = Color::Hex(0xE3F2FD);
     int sortingOrder = 5;
@@ -47,7 +48,7 @@ public:
 
 private:
     void Draw();
-    std::vector<float> height_, speed_, left_, right_;
+    std::vector<float> height_, speed_, pull_;
     ShapeRenderer* line_ = nullptr;
     ShapeRenderer* body_ = nullptr;
 };
