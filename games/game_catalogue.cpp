@@ -3,12 +3,15 @@
 // scene headers: begin
 #include "games/bank/bank_scene.h"
 #include "games/bomb/bomb_scene.h"
+#include "games/box/box_scene.h"
 #include "games/bumper/bumper_scene.h"
 #include "games/chicken/chicken_scene.h"
 #include "games/colour_dash/colour_dash_scene.h"
 #include "games/ghost/ghost_scene.h"
 #include "games/race/race_scene.h"
 #include "games/run/run_scene.h"
+#include "games/sea_battle/sea_battle_scene.h"
+#include "games/soccer/soccer_scene.h"
 #include "games/sumo/sumo_scene.h"
 #include "games/tanks/tank_scene.h"
 // scene headers: end
@@ -48,11 +51,11 @@ constexpr CatalogueRow kRows[] = {
     {"TankFlag1", nullptr, K::TankFlag, kTeams, false},
     {"TankFlag2", nullptr, K::TankFlag, kTeams, false},
     {"TankFlag3", nullptr, K::TankFlag, kTeams, false},
-    {"Soccer", nullptr, K::Game, kTeams, false},
-    {"SeaBattle", nullptr, K::Game, kFour, false},
+    {"Soccer", BuildSoccerScene, K::Game, kTeams, true},
+    {"SeaBattle", BuildSeaBattleScene, K::Game, kFour, true},
     {"Ghost", BuildGhostScene, K::Game, kFour, true},
     {"ColorDash", BuildColorDashScene, K::Game, kFour, true},
-    {"BoxGame", nullptr, K::Game, kFour, false},
+    {"BoxGame", BuildBoxGameScene, K::Game, kFour, true},
     {"Ninja", nullptr, K::Game, kFour, false},
     {"ChikkenGame", BuildChikkenScene, K::Game, kFour, true},
     {"BankGame", BuildBankScene, K::Game, kFour, true},

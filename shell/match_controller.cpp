@@ -49,8 +49,9 @@ void MatchController::Start() {
         GameObject* seat = Player[k].get();
         GameObject* bot = (k >= 1 && static_cast<size_t>(k - 1) < AIPlayer.size()) ? AIPlayer[k - 1].get() : nullptr;
         GameObject* control = static_cast<size_t>(k) < Joystick.size() ? Joystick[k].get() : nullptr;
-        // A bot seat without a bot object (Red, in a bots-only run) is its own piece made a bot.
-        const bool botInSeat = role == SeatRole::Bot && (botWay == BotWay::SeatFlag || !bot);
+        // In a bots-only run Red has no bot object: its own piece is made a bot.
+        // Otherwise a game's missing bot object means the seat stays empty.
+        const bool botInSeat = role == SeatRole::Bot && (botWay == BotWay::SeatFlag || (!bot && BotsOnly()));
         if (seat) seat->SetActive(role == SeatRole::Human || botInSeat);
         if (bot) bot->SetActive(role == SeatRole::Bot && botWay == BotWay::SeparateObject);
         if (control) control->SetActive(role == SeatRole::Human);

@@ -1,0 +1,63 @@
+#pragma once
+
+// Runs the headless runner as a tester would (`jollyvale sim ...`) and
+// keeps its JSON lines.
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace jv::test {
+
+struct SimRun {
+    std::vector<nlohmann::json> events;
+    int status = -1;
+
+    // Game seconds of the first event showing `object`, or -1.
+    double ShownAt(const std::string& object) const {
+        for (auto& e : events)
+            if (e["event"] == "ui" && e["object"] == object && e["active"] == true) return e["t"];
+        return -1;
+    }
+    // Every "NewCount" key written, in order.
+    std::vector<std::pair<std::string, int>> PointWrites() const {
+        std::vector<std::pair<std::string, int>> out;
+        for (auto& e : events)
+            if (e["event"] == "pref" && e["key"].get<std::string>().find("NewCount") != std::string::npos)
+                out.emplace_back(e["key"].get<std::string>(), e["value"].get<int>());
+        return out;
+    }
+    // Game seconds of the first event of `kind` whose "name" is `name`, or -1.
+    double EventAt(const std::string& kind, const std::string& name) const {
+        for (auto& e : events)
+            if (e["event"] == kind && e.contains("name") && e["name"] == name) return e["t"];
+        return -1;
+    }
+};
+
+inline SimRun RunSim(const std::string& args) {
+    std::string cmd = std::string("'") + JV_BINARY + "' sim " + args + " 2>/dev/null";
+    SimRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::string out;
+    std::array<char, 8192> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        if (end > start) r.events.push_back(nlohmann::json::parse(out.substr(start, end - start)));
+        start = end + 1;
+    }
+    return r;
+}
+
+}  // namespace jv::test
