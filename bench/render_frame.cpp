@@ -4,7 +4,7 @@
 // string rasterised anew, as without the cache), and shapes alone.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <string>
 
@@ -16,14 +16,6 @@
 namespace jv {
 namespace {
 
-struct Target {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Target() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-};
 
 const char* const kWords[] = {"红方", "蓝方", "绿方", "黄方", "得分", "时间", "游戏结束", "再来一局"};
 
@@ -83,17 +75,17 @@ std::vector<Text*> BuildScene(World& world, bool withText) {
 }
 
 void RenderFrame(benchmark::State& state, bool withText, bool changingText) {
-    Target target;
+    OffscreenSurface target(1280, 720);
     World world;
     std::vector<Text*> labels = BuildScene(world, withText);
-    Renderer renderer(target.renderer);
+    Renderer renderer(target);
     world.Frame();
     std::int64_t n = 0;
     for (auto _ : state) {
         if (changingText)
             for (size_t i = 0; i < labels.size(); ++i) labels[i]->SetText(std::string(kWords[i % 8]) + " " + std::to_string(n++ % 100));
         renderer.Draw(world);
-        benchmark::DoNotOptimize(target.surface->pixels);
+        glFinish();
     }
     state.counters["shapes"] = renderer.stats().shapes;
     state.counters["widgets"] = renderer.stats().widgets;

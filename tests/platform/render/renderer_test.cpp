@@ -46,7 +46,7 @@ TEST(CameraWidth, VisibleWorldWidthIsHorizontalResolutionOverHundredOnEveryShape
             AddMainCamera(world, Color::Hex(kBackground), c.horizontalResolution);
         }
         OffscreenTarget target(c.w, c.h);
-        Renderer renderer(target.renderer, "");
+        Renderer renderer(target.surface, "");
         // The very first frame is framed for the screen it is drawn on.
         renderer.Draw(world);
         float expected = c.horizontalResolution / 100.0f;
@@ -65,7 +65,7 @@ struct SceneDrawTest : ::testing::Test {
     test::ScreenSizeGuard guard;
     World world;
     OffscreenTarget target{1280, 720};
-    Renderer renderer{target.renderer, ""};
+    Renderer renderer{target.surface, ""};
 
     GameObject* Object(const std::string& name, Vector2 at) {
         GameObject* o = world.CreateObject(name);
@@ -161,7 +161,7 @@ TEST(MeshDraw, PerspectiveBoxIsShadedAndNearFacesHideFarOnes) {
         m->color = Color::Hex(0x00FFFF);
     }
     OffscreenTarget target(640, 360);
-    Renderer renderer(target.renderer, "");
+    Renderer renderer(target.surface, "");
     renderer.Draw(world);
     Vector2 centre = PixelOf(renderer, {0, 0, -0.5f});
     Uint32 front = target.Rgb(static_cast<int>(centre.x), static_cast<int>(centre.y));
@@ -177,9 +177,9 @@ TEST(MeshDraw, PerspectiveBoxIsShadedAndNearFacesHideFarOnes) {
 TEST(TextCacheTest, SecondDrawOfAStringIsAHitAndUnusedStringsAreDropped) {
     ASSERT_FALSE(FindFontFile().empty()) << "scripts/deps installs fonts-wqy-microhei";
     OffscreenTarget target(320, 180);
-    TextCache cache(target.renderer);
+    TextCache cache;
     TextCache::Entry first = cache.Get("你好，世界", 32);
-    ASSERT_NE(first.texture, nullptr);
+    ASSERT_NE(first.texture, 0u);
     EXPECT_GT(first.w, first.h);
     TextCache::Entry again = cache.Get("你好，世界", 32);
     EXPECT_EQ(again.texture, first.texture);
