@@ -170,6 +170,10 @@ int RunWindow(const WindowOptions& options) {
 
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
+            // JOLLYVALE_FRAME_STATS=1 prints the frame times when the window closes.
+            const bool frameStats = std::getenv("JOLLYVALE_FRAME_STATS") != nullptr;
+            std::vector<double> drawMs, frameMs;
+            Uint64 lastShown = last;
             double owed = 0;
             bool running = true;
             while (running && !session.finished()) {
@@ -200,13 +204,33 @@ int RunWindow(const WindowOptions& options) {
                     owed -= kFrameSeconds;
                 }
                 drawableSize();
+                Uint64 drawStart = SDL_GetPerformanceCounter();
                 renderer->Draw(world);
                 renderer->DrawOverlays(host.overlays());
+                if (frameStats) {
+                    glFinish();  // the drawing itself, without the hand-over to the screen
+                    drawMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / freq * 1000.0);
+                }
                 SDL_GL_SwapWindow(window);
+                if (frameStats) {
+                    Uint64 shown = SDL_GetPerformanceCounter();
+                    frameMs.push_back(static_cast<double>(shown - lastShown) / freq * 1000.0);
+                    lastShown = shown;
+                }
                 // Without vsync, sleep until the next frame is due.
                 double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
                 double idle = kFrameSeconds - owed - spent;
                 if (idle > 0.002) SDL_Delay(static_cast<Uint32>(idle * 1000.0) - 1);
+            }
+            if (frameStats && frameMs.size() > 1) {
+                auto report = [](const char* what, std::vector<double> v) {
+                    std::sort(v.begin(), v.end());
+                    std::cerr << "jollyvale: " << what << " ms median " << v[v.size() / 2] << ", 95th "
+                              << v[v.size() * 95 / 100] << ", worst " << v.back() << '\n';
+                };
+                std::cerr << "jollyvale: " << frameMs.size() << " frames shown\n";
+                report("draw", drawMs);
+                report("frame", frameMs);
             }
         }
         renderer.reset();  // its textures and buffers belong to the GL context

@@ -75,7 +75,7 @@ std::vector<Text*> BuildScene(World& world, bool withText) {
 }
 
 void RenderFrame(benchmark::State& state, bool withText, bool changingText) {
-    OffscreenSurface target(1280, 720);
+    static int W = getenv("BW") ? atoi(getenv("BW")) : 1280; OffscreenSurface target(W, W * 9 / 16);
     World world;
     std::vector<Text*> labels = BuildScene(world, withText);
     Renderer renderer(target);
@@ -89,6 +89,7 @@ void RenderFrame(benchmark::State& state, bool withText, bool changingText) {
     }
     state.counters["shapes"] = renderer.stats().shapes;
     state.counters["widgets"] = renderer.stats().widgets;
+    state.counters["triangles"] = renderer.stats().triangles2D;
 }
 
 void BM_RenderFrame(benchmark::State& s) { RenderFrame(s, true, false); }

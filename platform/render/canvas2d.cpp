@@ -31,7 +31,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(
+const char* kImageFragment = R"(
 in vec4 vColour;
 in vec2 vUv;
 uniform sampler2D image;
@@ -39,13 +39,23 @@ out vec4 fragColour;
 void main() { fragColour = texture(image, vUv) * vColour; }
 )";
 
+// Most pixels are plain shapes: no texture fetch for them.
+const char* kSolidFragment = R"(
+in vec4 vColour;
+in vec2 vUv;
+out vec4 fragColour;
+void main() { fragColour = vColour; }
+)";
+
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
 }  // namespace
 
 Canvas2D::Canvas2D() {
-    program_ = BuildProgram("2D", kVertex, kFragment);
+    solid_ = BuildProgram("2D", kVertex, kSolidFragment);
+    program_ = BuildProgram("2D image", kVertex, kImageFragment);
     screenLoc_ = glGetUniformLocation(program_, "screen");
+    solidScreenLoc_ = glGetUniformLocation(solid_, "screen");
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "image"), 0);
     glGenVertexArrays(1, &vao_);
@@ -73,12 +83,14 @@ Canvas2D::~Canvas2D() {
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
+    glDeleteProgram(solid_);
 }
 
-void Canvas2D::Begin(int width, int height) {
+void Canvas2D::Begin(int width, int height, bool depthCleared) {
     width_ = std::max(1, width);
     height_ = std::max(1, height);
     triangles_ = 0;
+    depthDirty_ = !depthCleared;
 }
 
 float Canvas2D::NextDepth() {
@@ -146,8 +158,9 @@ void Canvas2D::Flush() {
     const int opaqueCount = static_cast<int>(upload_.size());
     upload_.insert(upload_.end(), translucent_.begin(), translucent_.end());
 
-    glUseProgram(program_);
-    glUniform2f(screenLoc_, static_cast<float>(width_), static_cast<float>(height_));
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    glUseProgram(solid_);
+    glUniform2f(solidScreenLoc_, w, h);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Vertex)), upload_.data(), GL_STREAM_DRAW);
@@ -156,18 +169,25 @@ void Canvas2D::Flush() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (depthDirty_) glClear(GL_DEPTH_BUFFER_BIT);
+    depthDirty_ = true;
     if (opaqueCount > 0) {
         glDisable(GL_BLEND);
-        glBindTexture(GL_TEXTURE_2D, white_);
         glDrawArrays(GL_TRIANGLES, 0, opaqueCount);
     }
     if (!runs_.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
+        unsigned bound = 0;
         for (const Run& r : runs_) {
-            glBindTexture(GL_TEXTURE_2D, r.texture);
+            unsigned want = r.texture == white_ ? solid_ : program_;
+            if (want != bound) {
+                glUseProgram(want);
+                if (want == program_) glUniform2f(screenLoc_, w, h);
+                bound = want;
+            }
+            if (want == program_) glBindTexture(GL_TEXTURE_2D, r.texture);
             glDrawArrays(GL_TRIANGLES, opaqueCount + r.first, r.count);
         }
         glDepthMask(GL_TRUE);

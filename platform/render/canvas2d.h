@@ -21,8 +21,9 @@ public:
     Canvas2D(const Canvas2D&) = delete;
     Canvas2D& operator=(const Canvas2D&) = delete;
 
-    // Screen size in pixels for what follows.
-    void Begin(int width, int height);
+    // Screen size in pixels for what follows; depthCleared when the caller
+    // has just cleared the depth buffer (saves clearing it again).
+    void Begin(int width, int height, bool depthCleared = false);
     void Triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
     // A texture stretched over an axis-aligned pixel rectangle, tinted.
     void Image(unsigned texture, float x0, float y0, float x1, float y1, Color tint);
@@ -44,8 +45,9 @@ private:
     float NextDepth();
     void Push(std::vector<Vertex>& to, Vector2 p, float z, const std::uint8_t* rgba, float u, float v);
 
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
-    int screenLoc_ = -1;
+    unsigned program_ = 0, solid_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    int screenLoc_ = -1, solidScreenLoc_ = -1;
+    bool depthDirty_ = true;
     int width_ = 1, height_ = 1;
     std::uint32_t layer_ = 0;
     std::vector<Vertex> opaque_, translucent_, upload_;

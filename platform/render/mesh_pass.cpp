@@ -391,7 +391,6 @@ int MeshPass::Draw(World& world, const CameraView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glCullFace(GL_BACK);
 
     // Opaque solids nearest first (hidden pixels are not shaded), then the

@@ -21,7 +21,7 @@ public:
     MeshPass(const MeshPass&) = delete;
     MeshPass& operator=(const MeshPass&) = delete;
 
-    // Draws into the bound framebuffer (its colour already cleared); returns
+    // Draws into the bound framebuffer (colour and depth just cleared); returns
     // the triangles drawn.
     int Draw(World& world, const CameraView& view);
 

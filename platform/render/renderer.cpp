@@ -260,12 +260,12 @@ void Renderer::Draw(World& world) {
     glDepthMask(GL_TRUE);
     glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    canvas_->Begin(width_, height_);
 
     Painter p(*canvas_);
     DrawMeshes(world, p);
     DrawShapes(world, p);
     DrawWidgets(world, p);
+    stats_.triangles2D = canvas_->triangles();
     p.Flush();
 }
 
@@ -273,6 +273,8 @@ void Renderer::Draw(World& world) {
 
 void Renderer::DrawMeshes(World& world, Painter& p) {
     stats_.faces = meshes_->Draw(world, view_);
+    // 2D goes over the solids; its depth starts afresh only if they used it.
+    canvas_->Begin(width_, height_, stats_.faces == 0);
     // Seat markers float above their solids, drawn flat on the screen.
     const Vector3 camPos = view_.position();
     for (auto& o : world.objects()) {

@@ -40,6 +40,7 @@ public:
 
     struct Stats {
         int shapes = 0, faces = 0, widgets = 0;
+        int triangles2D = 0;  // triangles and text quads' halves of the 2D pass
     };
     const Stats& stats() const { return stats_; }
 

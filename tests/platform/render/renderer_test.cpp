@@ -232,3 +232,82 @@ TEST(ShotCommand, RejectsABadSizeBeforeRunning) {
 
 }  // namespace
 }  // namespace jv
+
+namespace jv {
+namespace {
+
+// A low-poly figure about 1.9 units tall, standing on y = 0.
+std::shared_ptr<const MeshData> Figure(Color body) {
+    MeshBuilder b;
+    Color skin = Color::Hex(0xFFCC80);
+    b.Box({-0.17f, 0.45f, 0}, {0.22f, 0.9f, 0.25f}, body.Scaled(0.7f));
+    b.Box({0.17f, 0.45f, 0}, {0.22f, 0.9f, 0.25f}, body.Scaled(0.7f));
+    b.Box({0, 1.25f, 0}, {0.62f, 0.75f, 0.32f}, body);
+    b.Capsule({-0.45f, 1.2f, 0}, 0.09f, 0.8f, body, Quaternion::Euler(0, 0, -12));
+    b.Capsule({0.45f, 1.2f, 0}, 0.09f, 0.8f, body, Quaternion::Euler(0, 0, 12));
+    b.Sphere({0, 1.82f, 0}, 0.22f, skin);
+    b.Triangle({0.5f, 1.6f, -0.2f}, {0.55f, 2.4f, -0.2f}, {0.6f, 1.6f, -0.2f}, Color::Hex(0xCFD8DC));  // a blade
+    return b.Build();
+}
+
+float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+Color Channel(std::uint32_t rgb) {
+    return Color(((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1);
+}
+
+TEST(MeshDraw, DepthBufferHidesAFigureBehindAWallAndShadowsFallOnTheFloor) {
+    test::ScreenSizeGuard guard;
+    World world;
+    {
+        World::BuildBatch batch(world);
+        Camera* cam = AddMainCamera(world, Color::Hex(kBackground));
+        cam->orthographic = false;
+        cam->gameObject().transform().SetPosition({0, 2.2f, -9});
+        auto* floor = world.CreateObject("Floor")->AddComponent<MeshRenderer>();
+        floor->size = {30, 0.2f, 30};
+        floor->gameObject().transform().SetPosition({0, -0.1f, 0});
+        floor->color = Color::Hex(0xB0BEC5);
+        auto* wall = world.CreateObject("Wall")->AddComponent<MeshRenderer>();
+        wall->size = {4, 3, 0.3f};
+        wall->gameObject().transform().SetPosition({0, 1.5f, 0});
+        wall->color = Color::Hex(0xA1887F);
+        wall->texture = MeshRenderer::Texture::Bricks;
+        struct Placed {
+            const char* name;
+            Vector3 at;
+            std::uint32_t colour;
+        };
+        for (Placed p : {Placed{"Hidden", {0, 0, 3}, 0xE53935}, Placed{"Front", {-0.8f, 0, -1.5f}, 0x43A047},
+                         Placed{"Open", {3.2f, 0, -2}, 0x1E88E5}}) {
+            GameObject* o = world.CreateObject(p.name);
+            o->transform().SetPosition(p.at);
+            auto* m = o->AddComponent<MeshRenderer>();
+            m->mesh = MeshRenderer::Mesh::Custom;
+            m->custom = Figure(Color::Hex(p.colour));
+            m->color = Color(1, 1, 1, 1);
+        }
+    }
+    OffscreenTarget target(1280, 720);
+    Renderer renderer(target.surface, "");
+    renderer.Draw(world);
+    target.Save((::testing::TempDir() + "jv_depth_scene.png").c_str());
+    auto at = [&](Vector3 w) {
+        Vector2 p = PixelOf(renderer, w);
+        return Channel(target.Rgb(static_cast<int>(p.x), static_cast<int>(p.y)));
+    };
+    // The torso behind the wall shows the wall, the one in front shows itself.
+    Color hidden = at({0, 1.25f, 3}), front = at({-0.8f, 1.25f, -1.5f}), open = at({3.2f, 1.25f, -2});
+    EXPECT_LT(hidden.r - hidden.g, 0.25f) << "red figure shows through the wall";
+    EXPECT_GT(hidden.r, hidden.b) << "the brick wall";
+    EXPECT_GT(front.g, front.r + 0.1f) << "green figure in front of the wall";
+    EXPECT_GT(open.b, open.r + 0.2f) << "blue figure in the open";
+    // The light travels down, left and away: the blue figure's shadow lies
+    // behind it to the left, darker than open floor beside it.
+    Color shade = at({3.2f - 0.45f, 0, -2 + 0.55f}), lit = at({4.6f, 0, -3});
+    EXPECT_LT(Luminance(shade), Luminance(lit) * 0.8f);
+    EXPECT_GT(renderer.stats().faces, 300);
+}
+
+}  // namespace
+}  // namespace jv
