@@ -4,7 +4,8 @@
 //
 // Game scenes: the busiest built 2D scenes three seconds into a four-seat
 // match (a race, a tank arena, Sumo, the tournament scoreboard).
-// Arena3D: a walled arena with buildings and four figures, lit and shadowed.
+// Arena3D: a walled arena with buildings and four figures, lit and shadowed
+// (and without the shadow map, to show its share).
 // Synthetic: about 50 shapes and a dozen Chinese labels, with a warm text
 // cache, with labels that change every frame (every string rasterised
 // anew), and shapes alone.
@@ -149,7 +150,7 @@ std::shared_ptr<const MeshData> Figure(Color body) {
     return b.Build();
 }
 
-void BM_Arena3D(benchmark::State& state) {
+void Arena3D(benchmark::State& state, bool shadows) {
     OffscreenSurface target(1280, 720);
     World world;
     std::vector<Transform*> figures;
@@ -161,7 +162,7 @@ void BM_Arena3D(benchmark::State& state) {
         c->orthographic = false;
         cam->transform().SetPosition({0, 9, -17});
         cam->transform().SetRotation(Quaternion::LookRotation(Vector3{0, -9, 17}.normalized()));
-        world.CreateObject("Sun")->AddComponent<DirectionalLight>();
+        world.CreateObject("Sun")->AddComponent<DirectionalLight>()->shadows = shadows;
         auto solid = [&](const char* name, Vector3 at, Vector3 size, std::uint32_t colour, MeshRenderer::Texture t) {
             GameObject* o = world.CreateObject(name);
             o->transform().SetPosition(at);
@@ -169,8 +170,9 @@ void BM_Arena3D(benchmark::State& state) {
             m->size = size;
             m->color = Color::Hex(colour);
             m->texture = t;
+            return m;
         };
-        solid("Floor", {0, -0.1f, 0}, {30, 0.2f, 30}, 0x9CCC65, MeshRenderer::Texture::Checker);
+        solid("Floor", {0, -0.1f, 0}, {30, 0.2f, 30}, 0x9CCC65, MeshRenderer::Texture::Checker)->castShadows = false;
         for (int side = 0; side < 4; ++side) {
             bool alongX = side < 2;
             float s = side % 2 ? 1.0f : -1.0f;
@@ -219,6 +221,8 @@ void BM_Arena3D(benchmark::State& state) {
     state.counters["triangles3D"] = renderer.stats().faces;
 }
 
+void BM_Arena3D(benchmark::State& s) { Arena3D(s, true); }
+void BM_Arena3DNoShadows(benchmark::State& s) { Arena3D(s, false); }
 void BM_Race(benchmark::State& s) { GameScene(s, "RaceMap1"); }
 void BM_TankArena(benchmark::State& s) { GameScene(s, "TankMap7"); }
 void BM_Sumo(benchmark::State& s) { GameScene(s, "Sumo"); }
@@ -229,6 +233,7 @@ BENCHMARK(BM_TankArena)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sumo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scoreboard)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arena3D)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Arena3DNoShadows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameNewTextEveryFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrameShapesOnly)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
@@ -17,7 +18,8 @@ namespace jv {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
+// Texels of the shadow map across; filtered lookups soften the edges.
+constexpr int kShadowSize = 1024;
 // Custom meshes nobody holds any more are freed this often (frames).
 constexpr std::int64_t kPurgeFrames = 300;
 
@@ -56,32 +58,34 @@ in vec4 vColour;
 in vec3 vPattern;
 in vec4 vShadow;
 uniform vec4 tint;
-uniform int pattern;
 uniform vec3 toLight;
 uniform vec3 lightColour;
 uniform float ambient;
 uniform float diffuse;
-uniform int useShadows;
 uniform sampler2DShadow shadowMap;
 uniform float shadowTexel;
 out vec4 fragColour;
 
 float Hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
 
+// One program per pattern and shadow setting: a software rasteriser runs
+// every branch of a shader, so the choice is made when compiling.
 float Pattern(vec3 p, vec3 n) {
-    if (pattern == 1) {
-        vec3 c = floor(p + 1e-3);
-        return mod(c.x + c.y + c.z, 2.0) < 0.5 ? 1.0 : 0.85;
-    }
-    if (pattern == 2) return mod(floor(p.y * 2.0 + 1e-3), 2.0) < 0.5 ? 1.0 : 0.8;
-    if (pattern == 3) {
-        float row = floor(p.y * 4.0);
-        float along = (abs(n.x) > abs(n.z) ? p.z : p.x) * 2.0 + 0.5 * mod(row, 2.0);
-        if (fract(p.y * 4.0) < 0.08 || fract(along) < 0.04) return 0.7;
-        return 1.0 - 0.1 * Hash(vec3(floor(along), row, 0.0));
-    }
-    if (pattern == 4) return 0.88 + 0.12 * Hash(floor(p * 8.0));
+#if PATTERN == 1
+    vec3 c = floor(p + 1e-3);
+    return mod(c.x + c.y + c.z, 2.0) < 0.5 ? 1.0 : 0.85;
+#elif PATTERN == 2
+    return mod(floor(p.y * 2.0 + 1e-3), 2.0) < 0.5 ? 1.0 : 0.8;
+#elif PATTERN == 3
+    float row = floor(p.y * 4.0);
+    float along = (abs(n.x) > abs(n.z) ? p.z : p.x) * 2.0 + 0.5 * mod(row, 2.0);
+    if (fract(p.y * 4.0) < 0.08 || fract(along) < 0.04) return 0.7;
+    return 1.0 - 0.1 * Hash(vec3(floor(along), row, 0.0));
+#elif PATTERN == 4
+    return 0.88 + 0.12 * Hash(floor(p * 8.0));
+#else
     return 1.0;
+#endif
 }
 
 void main() {
@@ -89,18 +93,16 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float facing = dot(n, toLight);
     float light = max(facing, 0.0);
-    if (useShadows == 1 && facing > 0.0) {
+#if SHADOWS
+    if (facing > 0.0) {
         vec3 s = vShadow.xyz / vShadow.w;
         if (s.x > 0.0 && s.x < 1.0 && s.y > 0.0 && s.y < 1.0 && s.z < 1.0) {
-            // Soft edge: nine filtered taps round the point.
+            // A filtered lookup compares 2x2 texels: a soft edge for one fetch.
             float bias = shadowTexel * (1.5 + 3.0 * (1.0 - facing));
-            float sum = 0.0;
-            for (int i = -1; i <= 1; ++i)
-                for (int j = -1; j <= 1; ++j)
-                    sum += texture(shadowMap, vec3(s.xy + vec2(float(i), float(j)) * shadowTexel * 1.5, s.z - bias));
-            light *= sum / 9.0;
+            light *= texture(shadowMap, vec3(s.xy, s.z - bias));
         }
     }
+#endif
     vec3 base = vColour.rgb * tint.rgb * Pattern(vPattern, n);
     fragColour = vec4(base * lightColour * (ambient + diffuse * light), vColour.a * tint.a);
 }
@@ -162,7 +164,27 @@ struct Item {
 }  // namespace
 
 MeshPass::MeshPass() {
-    lit_ = BuildProgram("mesh", kLitVertex, kLitFragment);
+    for (int pattern = 0; pattern < kPatterns; ++pattern)
+        for (int shadows = 0; shadows < 2; ++shadows) {
+            std::string defines = "#define PATTERN " + std::to_string(pattern) + "\n#define SHADOWS " +
+                                  std::to_string(shadows) + "\n";
+            Lit& l = lit_[pattern][shadows];
+            l.program = BuildProgram("mesh", kLitVertex, defines + kLitFragment);
+            auto loc = [&](const char* name) { return glGetUniformLocation(l.program, name); };
+            l.viewProjection = loc("viewProjection");
+            l.lightMatrix = loc("lightMatrix");
+            l.toLight = loc("toLight");
+            l.lightColour = loc("lightColour");
+            l.ambient = loc("ambient");
+            l.diffuse = loc("diffuse");
+            l.shadowTexel = loc("shadowTexel");
+            l.model = loc("model");
+            l.normalMatrix = loc("normalMatrix");
+            l.tint = loc("tint");
+            l.patternScale = loc("patternScale");
+            glUseProgram(l.program);
+            glUniform1i(loc("shadowMap"), 1);
+        }
     depth_ = BuildProgram("shadow", kDepthVertex, kDepthFragment);
 }
 
@@ -176,7 +198,8 @@ MeshPass::~MeshPass() {
     for (auto& [k, m] : customs_) drop(m);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    glDeleteProgram(lit_);
+    for (auto& row : lit_)
+        for (Lit& l : row) glDeleteProgram(l.program);
     glDeleteProgram(depth_);
 }
 
@@ -370,23 +393,31 @@ int MeshPass::Draw(World& world, const CameraView& view) {
     }
 
     const glm::mat4 viewProjection = Projection(view) * ViewMatrix(view);
-    glUseProgram(lit_);
-    auto loc = [&](const char* name) { return glGetUniformLocation(lit_, name); };
-    glUniformMatrix4fv(loc("viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(loc("lightMatrix"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    glUniform3f(loc("toLight"), toLight.x, toLight.y, toLight.z);
-    Color lc = sun ? sun->color : Color(1, 1, 1, 1);
-    glUniform3f(loc("lightColour"), lc.r, lc.g, lc.b);
-    glUniform1f(loc("ambient"), sun ? sun->ambient : 0.38f);
-    glUniform1f(loc("diffuse"), sun ? sun->intensity : 0.62f);
-    glUniform1i(loc("useShadows"), anyCaster ? 1 : 0);
-    glUniform1f(loc("shadowTexel"), 1.0f / kShadowSize);
-    glUniform1i(loc("shadowMap"), 1);
+    const Color lc = sun ? sun->color : Color(1, 1, 1, 1);
+    const int shadowed = anyCaster ? 1 : 0;
+    // The frame's uniforms, set once in each program that is used.
+    bool ready[kPatterns] = {};
+    const Lit* current = nullptr;
+    auto use = [&](int pattern) -> const Lit& {
+        const Lit& l = lit_[pattern][shadowed];
+        if (&l == current) return l;
+        current = &l;
+        glUseProgram(l.program);
+        if (!ready[pattern]) {
+            ready[pattern] = true;
+            glUniformMatrix4fv(l.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniformMatrix4fv(l.lightMatrix, 1, GL_FALSE, glm::value_ptr(lightMatrix));
+            glUniform3f(l.toLight, toLight.x, toLight.y, toLight.z);
+            glUniform3f(l.lightColour, lc.r, lc.g, lc.b);
+            glUniform1f(l.ambient, sun ? sun->ambient : 0.38f);
+            glUniform1f(l.diffuse, sun ? sun->intensity : 0.62f);
+            glUniform1f(l.shadowTexel, 1.0f / kShadowSize);
+        }
+        return l;
+    };
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, anyCaster ? shadowTex_ : 0);
     glActiveTexture(GL_TEXTURE0);
-    const GLint modelLoc = loc("model"), normalLoc = loc("normalMatrix"), tintLoc = loc("tint"),
-                patternLoc = loc("pattern"), scaleLoc = loc("patternScale");
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -421,14 +452,14 @@ int MeshPass::Draw(World& world, const CameraView& view) {
         else glDisable(GL_CULL_FACE);
         // Front faces wind clockwise on screen in this left-handed view; a mirroring scale flips them.
         glFrontFace(glm::determinant(glm::mat3(it->model)) < 0 ? GL_CCW : GL_CW);
+        const Lit& l = use(std::clamp(static_cast<int>(m.texture), 0, kPatterns - 1));
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(it->model)));
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it->model));
-        glUniformMatrix3fv(normalLoc, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4f(tintLoc, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform1i(patternLoc, static_cast<int>(m.texture));
+        glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it->model));
+        glUniformMatrix3fv(l.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(l.tint, m.color.r, m.color.g, m.color.b, m.color.a);
         Vector3 s = m.transform().lossyScale();
         float tile = m.textureScale > 1e-4f ? m.textureScale : 1.0f;
-        glUniform3f(scaleLoc, std::fabs(s.x) / tile, std::fabs(s.y) / tile, std::fabs(s.z) / tile);
+        glUniform3f(l.patternScale, std::fabs(s.x) / tile, std::fabs(s.y) / tile, std::fabs(s.z) / tile);
         glBindVertexArray(g->vao);
         glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
         triangles += g->count / 3;

@@ -37,7 +37,14 @@ private:
     GpuMesh Upload(const MeshData& data);
     void EnsureShadowMap();
 
-    unsigned lit_ = 0, depth_ = 0;
+    static constexpr int kPatterns = 5;  // MeshRenderer::Texture values
+    struct Lit {
+        unsigned program = 0;
+        int viewProjection = -1, lightMatrix = -1, toLight = -1, lightColour = -1, ambient = -1, diffuse = -1,
+            shadowTexel = -1, model = -1, normalMatrix = -1, tint = -1, patternScale = -1;
+    };
+    Lit lit_[kPatterns][2];  // [pattern][shadows]
+    unsigned depth_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     std::map<std::tuple<int, float, float, float>, GpuMesh> primitives_;
     std::map<const MeshData*, GpuMesh> customs_;

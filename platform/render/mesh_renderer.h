@@ -25,6 +25,7 @@ namespace jv {
 //     auto* floor = world.CreateObject("Floor")->AddComponent<MeshRenderer>();
 //     floor->size = {30, 0.2f, 30};               // a Box by default
 //     floor->texture = MeshRenderer::Texture::Checker;
+//     floor->castShadows = false;                 // nothing lies under it: keep the shadow map for the rest
 //
 //     MeshBuilder b;                              // a low-poly figure built in code
 //     b.Box({0, 1.1f, 0}, {0.6f, 0.8f, 0.3f}, Color::Hex(0x37474F));  // torso
@@ -54,7 +55,7 @@ public:
     std::shared_ptr<const struct MeshData> custom;  // Mesh::Custom
     Texture texture = Texture::Plain;
     float textureScale = 1;
-    bool castShadows = true;
+    bool castShadows = true;  // the shadow map covers the casters: leave floors and ground out
     int seat = -1;  // tints nothing; draws the seat's marker above the solid
 };
 

@@ -268,6 +268,7 @@ TEST(MeshDraw, DepthBufferHidesAFigureBehindAWallAndShadowsFallOnTheFloor) {
         floor->size = {30, 0.2f, 30};
         floor->gameObject().transform().SetPosition({0, -0.1f, 0});
         floor->color = Color::Hex(0xB0BEC5);
+        floor->castShadows = false;
         auto* wall = world.CreateObject("Wall")->AddComponent<MeshRenderer>();
         wall->size = {4, 3, 0.3f};
         wall->gameObject().transform().SetPosition({0, 1.5f, 0});
