@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 
 #include <SDL_image.h>
+#include <epoxy/gl.h>
 
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/shape_renderer.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/canvas2d.h"
+#include "platform/render/painter.h"
 #include "tests/platform/render/render_test_support.h"
 
 namespace jv {
@@ -308,6 +311,66 @@ TEST(MeshDraw, DepthBufferHidesAFigureBehindAWallAndShadowsFallOnTheFloor) {
     Color shade = at({3.2f - 0.45f, 0, -2 + 0.55f}), lit = at({4.6f, 0, -3});
     EXPECT_LT(Luminance(shade), Luminance(lit) * 0.8f);
     EXPECT_GT(renderer.stats().faces, 300);
+}
+
+}  // namespace
+}  // namespace jv
+
+namespace jv {
+namespace {
+
+// The 2D pass draws opaque and translucent work apart, yet the picture is
+// the painter's order: later opaque hides earlier translucent, later
+// translucent blends over earlier opaque, text over both.
+TEST(Canvas2DOrder, OpaqueAndTranslucentKeepThePaintersOrder) {
+    OffscreenTarget target(200, 100);
+    Canvas2D canvas;
+    target.surface.Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    canvas.Begin(200, 100, true);
+    {
+        Painter p(canvas);
+        p.FillRect({0, 0, 120, 100}, Color(1, 0, 0, 1));        // red, first
+        p.FillRect({40, 0, 120, 100}, Color(0, 0, 1, 0.5f));    // translucent blue over it
+        p.FillRect({80, 0, 120, 100}, Color(0, 1, 0, 1));       // opaque green over both
+        p.FillRect({150, 0, 50, 100}, Color(1, 1, 1, 0.5f));    // translucent white over the green
+    }
+    struct Probe {
+        int x;
+        std::uint32_t rgb;
+    };
+    for (Probe pr : {Probe{20, 0xFF0000}, Probe{60, 0x800080}, Probe{100, 0x00FF00}, Probe{175, 0x80FF80}}) {
+        std::uint32_t got = target.Rgb(pr.x, 50);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((pr.rgb >> shift) & 0xFF), 2)
+                << "x=" << pr.x << std::hex << " got " << got;
+    }
+}
+
+TEST(MeshBuilderTest, WindingFollowsTheNormalsAndStrayIndicesAreDropped) {
+    MeshBuilder b;
+    // Wound clockwise seen from +z, but its normals say +z is outside.
+    std::uint32_t a = b.Vertex({0, 0, 0}, {0, 0, 1}, Color(1, 1, 1, 1));
+    std::uint32_t c = b.Vertex({0, 1, 0}, {0, 0, 1}, Color(1, 1, 1, 1));
+    std::uint32_t d = b.Vertex({1, 0, 0}, {0, 0, 1}, Color(1, 1, 1, 1));
+    b.Index(a, c, d);
+    b.Index(a, c, 99);  // past the vertices
+    b.Box({0, 2, 0}, {1, 1, 1}, Color(1, 0, 0, 1));
+    auto mesh = b.Build();
+    ASSERT_EQ(mesh->indices.size(), 3u + 36u);
+    const auto& v = mesh->vertices;
+    auto faceNormal = [&](size_t t) {
+        Vector3 p0 = v[mesh->indices[t]].position, p1 = v[mesh->indices[t + 1]].position,
+                p2 = v[mesh->indices[t + 2]].position;
+        return Vector3::Cross(p1 - p0, p2 - p0);
+    };
+    EXPECT_GT(faceNormal(0).z, 0);
+    // Every box triangle winds outward, along its normal.
+    for (size_t t = 3; t < mesh->indices.size(); t += 3)
+        EXPECT_GT(Vector3::Dot(faceNormal(t), v[mesh->indices[t]].normal), 0) << t;
+    EXPECT_NEAR(mesh->boundsMax.y, 2.5f, 1e-5f);
+    EXPECT_NEAR(mesh->boundsMin.x, -0.5f, 1e-5f);
 }
 
 }  // namespace
