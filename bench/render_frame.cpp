@@ -19,6 +19,8 @@
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas2d.h"
+#include "platform/render/painter.h"
 #include "platform/render/renderer.h"
 #include "platform/render/shape_renderer.h"
 
@@ -221,6 +223,26 @@ void Arena3D(benchmark::State& state, bool shadows) {
     state.counters["triangles3D"] = renderer.stats().faces;
 }
 
+// The rasteriser's fill rate on this machine, to read the figures above by:
+// ten opaque full-screen rectangles a frame (nine hidden by the tenth).
+void BM_TenFullScreenRects(benchmark::State& state) {
+    OffscreenSurface target(1280, 720);
+    Canvas2D canvas;
+    for (auto _ : state) {
+        target.Bind();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        canvas.Begin(1280, 720, true);
+        {
+            Painter p(canvas);
+            for (int i = 0; i < 10; ++i) p.FillRect({0, 0, 1280, 720}, Color(0.1f * i, 0.5f, 0.6f, 1));
+        }
+        glFinish();
+    }
+    state.counters["seconds_per_pixel"] = benchmark::Counter(
+        10.0 * 1280 * 720 * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_Arena3D(benchmark::State& s) { Arena3D(s, true); }
 void BM_Arena3DNoShadows(benchmark::State& s) { Arena3D(s, false); }
 void BM_Race(benchmark::State& s) { GameScene(s, "RaceMap1"); }
@@ -228,15 +250,16 @@ void BM_TankArena(benchmark::State& s) { GameScene(s, "TankMap7"); }
 void BM_Sumo(benchmark::State& s) { GameScene(s, "Sumo"); }
 void BM_Scoreboard(benchmark::State& s) { GameScene(s, "TournamentScene"); }
 
-BENCHMARK(BM_Race)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TankArena)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Sumo)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Scoreboard)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Arena3D)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Arena3DNoShadows)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderFrameNewTextEveryFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderFrameShapesOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Race)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TankArena)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Sumo)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Scoreboard)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Arena3D)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Arena3DNoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TenFullScreenRects)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameNewTextEveryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameShapesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace jv
