@@ -20,7 +20,7 @@ namespace {
 
 // Texels of the shadow map across; filtered lookups soften the edges.
 constexpr int kShadowSize = 1024;
-// Custom meshes nobody holds any more are freed this often (frames).
+// Unused meshes are freed this often (frames).
 constexpr std::int64_t kPurgeFrames = 300;
 
 struct Vertex {
@@ -290,16 +290,23 @@ void MeshPass::EnsureShadowMap() {
 int MeshPass::Draw(World& world, const CameraView& view) {
     ++frame_;
     if (frame_ % kPurgeFrames == 0) {
-        for (auto it = customs_.begin(); it != customs_.end();) {
-            if (it->second.source.use_count() == 1 && frame_ - it->second.lastUsed > kPurgeFrames) {
-                glDeleteBuffers(1, &it->second.vbo);
-                glDeleteBuffers(1, &it->second.ibo);
-                glDeleteVertexArrays(1, &it->second.vao);
-                it = customs_.erase(it);
-            } else {
-                ++it;
+        // Meshes unused for a while go: a custom one nobody holds, a solid
+        // of a size no longer drawn (a size that animates makes many).
+        auto purge = [&](auto& cache, bool custom) {
+            for (auto it = cache.begin(); it != cache.end();) {
+                GpuMesh& g = it->second;
+                if (frame_ - g.lastUsed > kPurgeFrames && (!custom || g.source.use_count() == 1)) {
+                    glDeleteBuffers(1, &g.vbo);
+                    glDeleteBuffers(1, &g.ibo);
+                    glDeleteVertexArrays(1, &g.vao);
+                    it = cache.erase(it);
+                } else {
+                    ++it;
+                }
             }
-        }
+        };
+        purge(customs_, true);
+        purge(primitives_, false);
     }
 
     std::vector<Item> items;

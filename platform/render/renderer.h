@@ -39,7 +39,8 @@ public:
     int height() const { return height_; }
 
     struct Stats {
-        int shapes = 0, faces = 0, widgets = 0;
+        int shapes = 0, widgets = 0;
+        int faces = 0;  // 3D triangles drawn
         int triangles2D = 0;  // triangles and text quads' halves of the 2D pass
     };
     const Stats& stats() const { return stats_; }
