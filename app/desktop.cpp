@@ -6,15 +6,18 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <epoxy/gl.h>
 
 #include "app/replay.h"
 #include "platform/audio/openal_audio.h"
 #include "platform/host/desktop_host.h"
 #include "platform/input/sdl_devices.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_surface.h"
 #include "platform/render/renderer.h"
 
 namespace jv {
@@ -98,7 +101,14 @@ int RunWindow(const WindowOptions& options) {
             return 2;
         }
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // The renderer's GL: 3.3 core, the subset OpenGL ES 3.0 shares.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_Window* window =
         SDL_CreateWindow("Jollyvale", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!window) {
@@ -106,22 +116,30 @@ int RunWindow(const WindowOptions& options) {
         return 2;
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer) {
-        std::cerr << "jollyvale: cannot draw in the window: " << SDL_GetError() << '\n';
+    SDL_GLContext gl = SDL_GL_CreateContext(window);
+    if (!gl) {
+        std::cerr << "jollyvale: cannot draw in the window (no OpenGL 3.3 core context): " << SDL_GetError() << '\n';
         SDL_DestroyWindow(window);
         return 2;
     }
+    // Vsync where the driver offers it; the loop below sleeps otherwise.
+    if (SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+    DefaultFramebuffer screen(o.width, o.height);
+    auto drawableSize = [&]() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        screen.Resize(std::max(1, w), std::max(1, h));
+    };
+    drawableSize();
 
     int exitCode = 0;
     {
         AudioScope audio(CreateOpenALAudio());
         Host::SetActivity(&host);
-        auto renderer = std::make_unique<Renderer>(sdlRenderer);
+        auto renderer = std::make_unique<Renderer>(screen);
         {
             int w = 0, h = 0;
-            SDL_GetRendererOutputSize(sdlRenderer, &w, &h);
+            screen.Size(w, h);
             CameraManager::SetScreenSize(w, h);
         }
         if (!session.Start(error)) {
@@ -152,6 +170,10 @@ int RunWindow(const WindowOptions& options) {
 
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             Uint64 last = SDL_GetPerformanceCounter();
+            // JOLLYVALE_FRAME_STATS=1 prints the frame times when the window closes.
+            const bool frameStats = std::getenv("JOLLYVALE_FRAME_STATS") != nullptr;
+            std::vector<double> drawMs, frameMs;
+            Uint64 lastShown = last;
             double owed = 0;
             bool running = true;
             while (running && !session.finished()) {
@@ -181,18 +203,39 @@ int RunWindow(const WindowOptions& options) {
                     inFrame = false;
                     owed -= kFrameSeconds;
                 }
+                drawableSize();
+                Uint64 drawStart = SDL_GetPerformanceCounter();
                 renderer->Draw(world);
                 renderer->DrawOverlays(host.overlays());
-                SDL_RenderPresent(sdlRenderer);
+                if (frameStats) {
+                    glFinish();  // the drawing itself, without the hand-over to the screen
+                    drawMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - drawStart) / freq * 1000.0);
+                }
+                SDL_GL_SwapWindow(window);
+                if (frameStats) {
+                    Uint64 shown = SDL_GetPerformanceCounter();
+                    frameMs.push_back(static_cast<double>(shown - lastShown) / freq * 1000.0);
+                    lastShown = shown;
+                }
                 // Without vsync, sleep until the next frame is due.
                 double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
                 double idle = kFrameSeconds - owed - spent;
                 if (idle > 0.002) SDL_Delay(static_cast<Uint32>(idle * 1000.0) - 1);
             }
+            if (frameStats && frameMs.size() > 1) {
+                auto report = [](const char* what, std::vector<double> v) {
+                    std::sort(v.begin(), v.end());
+                    std::cerr << "jollyvale: " << what << " ms median " << v[v.size() / 2] << ", 95th "
+                              << v[v.size() * 95 / 100] << ", worst " << v.back() << '\n';
+                };
+                std::cerr << "jollyvale: " << frameMs.size() << " frames shown\n";
+                report("draw", drawMs);
+                report("frame", frameMs);
+            }
         }
-        renderer.reset();  // its textures belong to the SDL renderer
+        renderer.reset();  // its textures and buffers belong to the GL context
     }
-    SDL_DestroyRenderer(sdlRenderer);
+    SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     return exitCode;
 }
@@ -224,38 +267,33 @@ int RunShot(const ShotOptions& options) {
     }
     Host::SetActivity(&host);
 
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        std::cerr << "jollyvale shot: " << SDL_GetError() << '\n';
-        return 1;
-    }
-    SDL_Renderer* sdlRenderer = SDL_CreateSoftwareRenderer(surface);
-    if (!sdlRenderer) {
-        std::cerr << "jollyvale shot: " << SDL_GetError() << '\n';
-        SDL_FreeSurface(surface);
+    OffscreenSurface target(o.width, o.height);
+    if (!target.ok()) {
+        std::cerr << "jollyvale shot: " << target.error() << '\n';
         return 1;
     }
     int exitCode = 0;
     {
-        Renderer renderer(sdlRenderer);
+        Renderer renderer(target);
         CameraManager::SetScreenSize(o.width, o.height);
         if (!session.Start(error)) {
             std::cerr << "jollyvale shot: " << error << '\n';
             exitCode = 2;
         } else {
-            const auto target = static_cast<std::int64_t>(std::llround(o.at * 60.0));
-            while (session.world().frameCount() < target && !session.finished()) session.Frame();
+            const auto frames = static_cast<std::int64_t>(std::llround(o.at * 60.0));
+            while (session.world().frameCount() < frames && !session.finished()) session.Frame();
             renderer.Draw(session.world());
             renderer.DrawOverlays(host.overlays());
-            SDL_RenderPresent(sdlRenderer);
-            if (IMG_SavePNG(surface, o.out.c_str()) != 0) {
+            std::vector<std::uint8_t> pixels = target.ReadPixels();
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), o.width, o.height, 32, o.width * 4,
+                                                                      SDL_PIXELFORMAT_RGBA32);
+            if (!surface || IMG_SavePNG(surface, o.out.c_str()) != 0) {
                 std::cerr << "jollyvale shot: cannot write " << o.out << ": " << IMG_GetError() << '\n';
                 exitCode = 1;
             }
+            if (surface) SDL_FreeSurface(surface);
         }
     }
-    SDL_DestroyRenderer(sdlRenderer);
-    SDL_FreeSurface(surface);
     return exitCode;
 }
 

@@ -45,6 +45,8 @@ public:
     float farClip() const { return far_; }
     // Pixels per world unit at the focus (orthographic: everywhere).
     float pixelsPerUnit() const { return ppu_; }
+    // Perspective: pixels across one unit at depth 1.
+    float focalPixels() const { return focal_; }
     float VisibleWorldWidth() const { return width_ / ppu_; }
     Vector3 position() const { return position_; }
     Quaternion rotation() const { return rotation_; }

@@ -115,6 +115,7 @@ std::vector<MeshFace> Make(MeshRenderer::Mesh mesh, Vector3 s) {
             Cap(f, r, -body * 0.5f, -1);
             break;
         }
+        case MeshRenderer::Mesh::Custom: break;  // its triangles come with it
     }
     return f;
 }
@@ -130,6 +131,94 @@ const std::vector<MeshFace>& MeshFaces(MeshRenderer::Mesh mesh, Vector3 size) {
     // Sizes are scene data, so the set is small; a runaway scene only costs a rebuild.
     if (cache.size() > 256) cache.clear();
     return cache.emplace(key, Make(mesh, size)).first->second;
+}
+
+}  // namespace jv
+
+namespace jv {
+
+void MeshBuilder::Faces(MeshRenderer::Mesh kind, Vector3 size, Vector3 centre, Quaternion rotation, Color color) {
+    for (const MeshFace& f : MeshFaces(kind, size)) {
+        Vector3 n = rotation * f.normal;
+        std::uint32_t first = Vertex(centre + rotation * f.points[0], n, color);
+        for (size_t i = 1; i + 1 < f.points.size(); ++i) {
+            std::uint32_t b = Vertex(centre + rotation * f.points[i], n, color);
+            std::uint32_t c = Vertex(centre + rotation * f.points[i + 1], n, color);
+            Index(first, b, c);
+        }
+    }
+}
+
+MeshBuilder& MeshBuilder::Box(Vector3 centre, Vector3 size, Color color, Quaternion rotation) {
+    Faces(MeshRenderer::Mesh::Box, size, centre, rotation, color);
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::Sphere(Vector3 centre, float radius, Color color) {
+    Faces(MeshRenderer::Mesh::Sphere, {radius * 2, radius * 2, radius * 2}, centre, {}, color);
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::Cylinder(Vector3 centre, float radius, float height, Color color, Quaternion rotation) {
+    Faces(MeshRenderer::Mesh::Cylinder, {radius * 2, height, radius * 2}, centre, rotation, color);
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::Capsule(Vector3 centre, float radius, float height, Color color, Quaternion rotation) {
+    Faces(MeshRenderer::Mesh::Capsule, {radius * 2, height, radius * 2}, centre, rotation, color);
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color) {
+    Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+    Index(Vertex(a, n, color), Vertex(b, n, color), Vertex(c, n, color));
+    return *this;
+}
+
+MeshBuilder& MeshBuilder::Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color color) {
+    Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+    std::uint32_t i0 = Vertex(a, n, color), i1 = Vertex(b, n, color), i2 = Vertex(c, n, color),
+                  i3 = Vertex(d, n, color);
+    Index(i0, i1, i2);
+    Index(i0, i2, i3);
+    return *this;
+}
+
+std::uint32_t MeshBuilder::Vertex(Vector3 position, Vector3 normal, Color color) {
+    data_.vertices.push_back({position, normal.normalized(), color});
+    return static_cast<std::uint32_t>(data_.vertices.size() - 1);
+}
+
+MeshBuilder& MeshBuilder::Index(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    data_.indices.insert(data_.indices.end(), {a, b, c});
+    return *this;
+}
+
+std::shared_ptr<const MeshData> MeshBuilder::Build() const {
+    auto out = std::make_shared<MeshData>(data_);
+    const size_t n = out->vertices.size();
+    // Drop triangles that index past the vertices rather than read past them.
+    std::vector<std::uint32_t> kept;
+    kept.reserve(out->indices.size());
+    for (size_t i = 0; i + 2 < out->indices.size(); i += 3) {
+        std::uint32_t a = out->indices[i], b = out->indices[i + 1], c = out->indices[i + 2];
+        if (a >= n || b >= n || c >= n) continue;
+        const auto &va = out->vertices[a], &vb = out->vertices[b], &vc = out->vertices[c];
+        Vector3 face = Vector3::Cross(vb.position - va.position, vc.position - va.position);
+        if (Vector3::Dot(face, va.normal + vb.normal + vc.normal) < 0) std::swap(b, c);
+        kept.insert(kept.end(), {a, b, c});
+    }
+    out->indices = std::move(kept);
+    if (n > 0) {
+        out->boundsMin = out->boundsMax = out->vertices[0].position;
+        for (auto& v : out->vertices) {
+            out->boundsMin = {std::min(out->boundsMin.x, v.position.x), std::min(out->boundsMin.y, v.position.y),
+                              std::min(out->boundsMin.z, v.position.z)};
+            out->boundsMax = {std::max(out->boundsMax.x, v.position.x), std::max(out->boundsMax.y, v.position.y),
+                              std::max(out->boundsMax.z, v.position.z)};
+        }
+    }
+    return out;
 }
 
 }  // namespace jv

@@ -1,6 +1,7 @@
 #include "platform/render/painter.h"
 
 #include "platform/engine/polygon.h"
+#include "platform/render/canvas2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,20 +9,9 @@
 
 namespace jv {
 
-SDL_Color ToSdl(Color c) {
-    auto b = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); };
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
 Color Mix(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
-
-namespace {
-
-SDL_Vertex V(Vector2 p, SDL_Color c) { return SDL_Vertex{{p.x, p.y}, c, {0, 0}}; }
-
-}  // namespace
 
 int Painter::SegmentsFor(float pixelRadius) {
     return std::clamp(static_cast<int>(std::ceil(std::fabs(pixelRadius) * 0.6f)) + 8, 12, 96);
@@ -29,38 +19,12 @@ int Painter::SegmentsFor(float pixelRadius) {
 
 void Painter::Triangle(Vector2 a, Vector2 b, Vector2 c, Color color) {
     if (color.a <= 0) return;
-    SDL_Color s = ToSdl(color);
-    batch_.push_back(V(a, s));
-    batch_.push_back(V(b, s));
-    batch_.push_back(V(c, s));
-}
-
-// An axis-aligned quad large enough that a fill beats rasterising triangles.
-static bool AsLargeRect(const std::vector<Vector2>& p, SDL_FRect& r) {
-    if (p.size() != 4) return false;
-    bool a = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
-    bool b = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
-    if (!a && !b) return false;
-    float x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
-    float y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
-    // Short rows are where SDL's software fill is slow: keep those as triangles.
-    if (x1 - x0 < 48 || y1 - y0 < 8) return false;
-    r = {x0, y0, x1 - x0, y1 - y0};
-    return true;
+    canvas_.Triangle(a, b, c, color);
 }
 
 void Painter::FillConvex(const std::vector<Vector2>& pts, Color color) {
     if (pts.size() < 3 || color.a <= 0) return;
-    SDL_FRect rect;
-    if (AsLargeRect(pts, rect)) {
-        Flush();
-        SDL_Color c = ToSdl(color);
-        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRectF(renderer_, &rect);
-        return;
-    }
-    for (size_t i = 1; i + 1 < pts.size(); ++i) Triangle(pts[0], pts[i], pts[i + 1], color);
+    for (size_t i = 1; i + 1 < pts.size(); ++i) canvas_.Triangle(pts[0], pts[i], pts[i + 1], color);
 }
 
 void Painter::FillPolygon(const std::vector<Vector2>& pts, Color color) {
@@ -160,8 +124,9 @@ float Painter::Text(TextCache& cache, const std::string& text, float pixelSize, 
     if (lines.empty()) return 0;
 
     int size = static_cast<int>(std::lround(pixelSize));
-    SDL_Color c = ToSdl(color);
-    std::uint32_t rgb = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); };
+    std::uint32_t rgb = (byte(color.r) << 16) | (byte(color.g) << 8) | byte(color.b);
+    const float alpha = static_cast<float>(byte(color.a)) / 255.0f;
     std::vector<TextCache::Entry> entries, shadows;
     float widest = 0, total = 0;
     for (auto& l : lines) {
@@ -172,9 +137,8 @@ float Painter::Text(TextCache& cache, const std::string& text, float pixelSize, 
     }
     // Too wide for its box: draw the same texture smaller rather than spill out.
     float k = maxWidth > 0 && widest > maxWidth ? maxWidth / widest : 1.0f;
-    Flush();
     float top = y - total * k * 0.5f;
-    // Whole pixels, so the software renderer copies instead of resampling.
+    // Whole pixels, so an unscaled string lands texel on pixel.
     auto snap = [](float v) { return std::round(v); };
     for (size_t i = 0; i < entries.size(); ++i) {
         const TextCache::Entry& e = entries[i];
@@ -183,24 +147,18 @@ float Painter::Text(TextCache& cache, const std::string& text, float pixelSize, 
         if (e.texture) {
             if (shadow && shadows[i].texture) {
                 float d = std::max(1.0f, std::round(h * 0.05f));
-                SDL_FRect sr{snap(left) + d, snap(top) + d, w, h};
-                SDL_SetTextureAlphaMod(shadows[i].texture, static_cast<Uint8>(c.a * 0.45f));
-                SDL_RenderCopyF(renderer_, shadows[i].texture, nullptr, &sr);
+                float sx = snap(left) + d, sy = snap(top) + d;
+                float shadowAlpha = std::floor(alpha * 255.0f * 0.45f) / 255.0f;
+                canvas_.Image(shadows[i].texture, sx, sy, sx + w, sy + h, Color(1, 1, 1, shadowAlpha));
             }
-            SDL_FRect dr{snap(left), snap(top), w, h};
-            SDL_SetTextureAlphaMod(e.texture, c.a);
-            SDL_RenderCopyF(renderer_, e.texture, nullptr, &dr);
+            float tx = snap(left), ty = snap(top);
+            canvas_.Image(e.texture, tx, ty, tx + w, ty + h, Color(1, 1, 1, alpha));
         }
         top += h;
     }
     return widest * k;
 }
 
-void Painter::Flush() {
-    if (batch_.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
-    batch_.clear();
-}
+void Painter::Flush() { canvas_.Flush(); }
 
 }  // namespace jv

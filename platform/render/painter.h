@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "platform/engine/math.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/ui_layout.h"
@@ -12,18 +10,17 @@
 
 namespace jv {
 
-// Filled shapes as triangles in one SDL_RenderGeometry batch: SDL's software
-// FillRect is slow on short rows, and one batch per frame keeps the window
-// and the off-screen renderer on the same path. Texture draws (text) flush
-// the batch first, so what is drawn later is always on top.
+class Canvas2D;
+
+// Shapes and text in screen pixels, as triangles and textured quads on the
+// GPU's 2D pass. What is drawn later is always on top, as on paper; the
+// pass sorts opaque from translucent work itself (see Canvas2D).
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit Painter(Canvas2D& canvas) : canvas_(canvas) {}
     ~Painter() { Flush(); }
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
-
-    SDL_Renderer* sdl() const { return renderer_; }
 
     void Triangle(Vector2 a, Vector2 b, Vector2 c, Color color);
     void FillConvex(const std::vector<Vector2>& pts, Color color);
@@ -49,11 +46,9 @@ public:
     static std::vector<Vector2> CircleOutline(Vector2 centre, float radius);
 
 private:
-    SDL_Renderer* renderer_;
-    std::vector<SDL_Vertex> batch_;
+    Canvas2D& canvas_;
 };
 
-SDL_Color ToSdl(Color c);
 Color Mix(Color a, Color b, float t);
 
 }  // namespace jv

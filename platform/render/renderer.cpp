@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "platform/input/input.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/art.h"
+#include "platform/render/canvas2d.h"
+#include "platform/render/mesh_pass.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/painter.h"
 #include "platform/render/shape_renderer.h"
@@ -225,14 +227,17 @@ struct Item2D {
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), text_(renderer, std::move(fontPath)) {}
+Renderer::Renderer(RenderSurface& surface, std::string fontPath)
+    : surface_(surface),
+      canvas_(std::make_unique<Canvas2D>()),
+      meshes_(std::make_unique<MeshPass>()),
+      text_(std::move(fontPath)) {}
 
 Renderer::~Renderer() = default;
 
 void Renderer::Draw(World& world) {
     stats_ = {};
-    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    surface_.Size(width_, height_);
     width_ = std::max(1, width_);
     height_ = std::max(1, height_);
     CameraManager::SetScreenSize(width_, height_);
@@ -250,101 +255,47 @@ void Renderer::Draw(World& world) {
             }
     }
     view_ = cam ? CameraView(*cam, width_, height_) : CameraView::Default(width_, height_);
-    SDL_Color bg = ToSdl(cam ? cam->background : Color::Hex(0x2B3A55));
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    Color bg = cam ? cam->background : Color::Hex(0x2B3A55);
+    surface_.Bind();
+    glDepthMask(GL_TRUE);
+    glClearColor(Clamp01(bg.r), Clamp01(bg.g), Clamp01(bg.b), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    Painter p(renderer_);
+    Painter p(*canvas_);
     DrawMeshes(world, p);
     DrawShapes(world, p);
     DrawWidgets(world, p);
+    stats_.triangles2D = canvas_->triangles();
     p.Flush();
 }
 
 // --- 3D --------------------------------------------------------------------------------
 
 void Renderer::DrawMeshes(World& world, Painter& p) {
-    struct Face {
-        std::vector<Vector2> pts;
-        float depth;
-        Color color;
-    };
-    std::vector<Face> faces;
-    struct MarkerAt {
-        Vector2 at;
-        float size;
-        int seat;
-    };
-    std::vector<MarkerAt> markers;
-    const Vector3 light = Vector3{-0.35f, -1.0f, 0.45f}.normalized();
+    stats_.faces = meshes_->Draw(world, view_);
+    // 2D goes over the solids; its depth starts afresh only if they used it.
+    canvas_->Begin(width_, height_, stats_.faces == 0);
+    // Seat markers float above their solids, drawn flat on the screen.
     const Vector3 camPos = view_.position();
-    const Vector3 camFwd = view_.rotation() * Vector3{0, 0, 1};
-
     for (auto& o : world.objects()) {
         if (!o->activeInHierarchy() || o->IsDestroying()) continue;
         for (MeshRenderer* m : o->GetComponents<MeshRenderer>()) {
             if (!m->enabled()) continue;
-            Pose pose = PoseOf(o->transform());
-            for (const MeshFace& f : MeshFaces(m->mesh, m->size)) {
-                Vector3 n = (pose.rotation * Vector3::Scale(f.normal, {1 / (pose.scale.x ? pose.scale.x : 1),
-                                                                       1 / (pose.scale.y ? pose.scale.y : 1),
-                                                                       1 / (pose.scale.z ? pose.scale.z : 1)}))
-                                .normalized();
-                std::vector<Vector3> cs;
-                Vector3 centroid;
-                for (auto& pt : f.points) {
-                    Vector3 w = pose.Apply(pt + m->offset);
-                    centroid += w;
-                    cs.push_back(view_.ToCameraSpace(w));
-                }
-                centroid = centroid / static_cast<float>(f.points.size());
-                Vector3 toFace = view_.orthographic() ? camFwd : centroid - camPos;
-                if (Vector3::Dot(n, toFace) >= 0) continue;  // facing away
-                if (!view_.orthographic()) {
-                    // Clip against the near plane so a floor under the camera still shows.
-                    std::vector<Vector3> clipped;
-                    float zn = view_.nearClip();
-                    for (size_t i = 0; i < cs.size(); ++i) {
-                        Vector3 a = cs[i], b = cs[(i + 1) % cs.size()];
-                        bool ain = a.z >= zn, bin = b.z >= zn;
-                        if (ain) clipped.push_back(a);
-                        if (ain != bin) clipped.push_back(a + (b - a) * ((zn - a.z) / (b.z - a.z)));
-                    }
-                    cs = std::move(clipped);
-                    if (cs.size() < 3) continue;
-                }
-                Face out;
-                float depth = 0;
-                for (auto& c : cs) {
-                    Vector3 s = view_.ProjectCameraSpace(c);
-                    out.pts.push_back({s.x, s.y});
-                    depth = std::max(depth, c.z);
-                }
-                float lit = 0.38f + 0.62f * std::max(0.0f, Vector3::Dot(n, -light));
-                out.color = m->color.Scaled(lit);
-                out.color.a = m->color.a;
-                // The far corner orders faces well for the convex solids drawn here.
-                out.depth = depth;
-                faces.push_back(std::move(out));
-            }
             int seat = m->seat >= 0 ? m->seat : SeatOfPiece(*o);
-            if (seat >= 0) {
-                Vector3 top = pose.Apply(Vector3{0, m->size.y * 0.5f, 0} + m->offset) + Vector3{0, 0.45f, 0};
-                Vector3 s;
-                if (view_.WorldToScreen(top, s)) {
-                    float size = std::clamp(0.45f * view_.pixelsPerUnit() * (view_.orthographic() ? 1.0f : std::fabs(camPos.z) / std::max(0.5f, s.z)), 14.0f, 90.0f);
-                    markers.push_back({{s.x, s.y}, size, seat});
-                }
-            }
+            if (seat < 0) continue;
+            Pose pose = PoseOf(o->transform());
+            float height = m->mesh == MeshRenderer::Mesh::Custom && m->custom ? m->custom->boundsMax.y : m->size.y * 0.5f;
+            Vector3 top = pose.Apply(Vector3{0, height, 0} + m->offset) + Vector3{0, 0.45f, 0};
+            Vector3 sp;
+            if (!view_.WorldToScreen(top, sp)) continue;
+            float size = std::clamp(0.45f * view_.pixelsPerUnit() *
+                                        (view_.orthographic() ? 1.0f : std::fabs(camPos.z) / std::max(0.5f, sp.z)),
+                                    14.0f, 90.0f);
+            Vector2 at{sp.x, sp.y};
+            p.FillCircle(at, size * 0.62f, SeatColor(seat));
+            DrawSeatMarker(p, text_, at, size * 0.8f, seat, Color(1, 1, 1, 0.95f), SeatColor(seat).Scaled(0.5f));
         }
     }
-    std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
-    for (auto& f : faces) p.FillConvex(f.pts, f.color);
-    for (auto& mk : markers) {
-        p.FillCircle(mk.at, mk.size * 0.62f, SeatColor(mk.seat));
-        DrawSeatMarker(p, text_, mk.at, mk.size * 0.8f, mk.seat, Color(1, 1, 1, 0.95f), SeatColor(mk.seat).Scaled(0.5f));
-    }
-    stats_.faces = static_cast<int>(faces.size());
 }
 
 // --- 2D --------------------------------------------------------------------------------
@@ -659,7 +610,9 @@ void Renderer::DrawWidgets(World& world, Painter& p) {
 
 void Renderer::DrawOverlays(const std::vector<HostOverlay>& overlays) {
     if (overlays.empty()) return;
-    Painter p(renderer_);
+    surface_.Bind();
+    canvas_->Begin(width_, height_);
+    Painter p(*canvas_);
     UiLayout layout(width_, height_);
     const float s = layout.scale();
     const float W = static_cast<float>(width_), H = static_cast<float>(height_);

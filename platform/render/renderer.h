@@ -7,21 +7,23 @@
 #include "platform/engine/world.h"
 #include "platform/host/desktop_host.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_surface.h"
 #include "platform/render/text_cache.h"
-
-struct SDL_Renderer;
 
 namespace jv {
 
+class Canvas2D;
+class MeshPass;
 class Painter;
 
-// Draws a world into an SDL renderer: the window's, or a software renderer
-// on an off-screen surface for screenshots. Both go through this one path.
-// Order: background, 3D meshes (far faces first), 2D shapes (sorting order,
+// Draws a world with OpenGL into a surface: the window's framebuffer, or an
+// off-screen one for screenshots and tests. Both go through this one path,
+// with the GL context of the surface current.
+// Order: background, 3D meshes (depth buffer), 2D shapes (sorting order,
 // then distance), widgets, host overlays.
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* renderer, std::string fontPath = FindFontFile());
+    explicit Renderer(RenderSurface& surface, std::string fontPath = FindFontFile());
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -37,7 +39,9 @@ public:
     int height() const { return height_; }
 
     struct Stats {
-        int shapes = 0, faces = 0, widgets = 0;
+        int shapes = 0, widgets = 0;
+        int faces = 0;  // 3D triangles drawn
+        int triangles2D = 0;  // triangles and text quads' halves of the 2D pass
     };
     const Stats& stats() const { return stats_; }
 
@@ -46,7 +50,9 @@ private:
     void DrawShapes(World& world, Painter& p);
     void DrawWidgets(World& world, Painter& p);
 
-    SDL_Renderer* renderer_;
+    RenderSurface& surface_;
+    std::unique_ptr<Canvas2D> canvas_;
+    std::unique_ptr<MeshPass> meshes_;
     TextCache text_;
     CameraView view_;
     int width_ = 1, height_ = 1;

@@ -1,5 +1,6 @@
 #include "platform/render/text_cache.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -7,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <epoxy/gl.h>
 
 namespace jv {
 
@@ -53,15 +55,43 @@ std::string FindFontFile() {
     return found;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), fontPath_(std::move(fontPath)) {
+namespace {
+
+unsigned Upload(SDL_Surface* text) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return 0;
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Rows of an RGBA32 surface are whole pixels, but the pitch may pad them.
+    if (rgba->pitch != rgba->w * 4) {
+        std::vector<Uint8> packed(static_cast<size_t>(rgba->w) * rgba->h * 4);
+        for (int y = 0; y < rgba->h; ++y)
+            std::copy_n(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4,
+                        &packed[static_cast<size_t>(y) * rgba->w * 4]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, packed.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(rgba);
+    return tex;
+}
+
+}  // namespace
+
+TextCache::TextCache(std::string fontPath) : fontPath_(std::move(fontPath)) {
     if (!fontPath_.empty()) ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) fontPath_.clear();
 }
 
 TextCache::~TextCache() {
     for (auto& [text, slot] : entries_)
-        if (slot.entry.texture) SDL_DestroyTexture(slot.entry.texture);
+        if (slot.entry.texture) glDeleteTextures(1, &slot.entry.texture);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
 }
@@ -105,11 +135,10 @@ TextCache::Entry TextCache::Get(const std::string& text, int pixelSize, std::uin
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(
                 font, text.c_str(),
                 SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255})) {
-            e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.texture = Upload(s);
             e.w = s->w;
             e.h = s->h;
             SDL_FreeSurface(s);
-            if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         }
     }
     // A string that failed is remembered too, so it is not retried every frame.
@@ -122,7 +151,7 @@ void TextCache::BeginFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.entry.texture) SDL_DestroyTexture(it->second.entry.texture);
+            if (it->second.entry.texture) glDeleteTextures(1, &it->second.entry.texture);
             it = entries_.erase(it);
         } else {
             ++it;

@@ -5,8 +5,6 @@
 #include <string>
 #include <unordered_map>
 
-struct SDL_Renderer;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace jv {
@@ -18,19 +16,18 @@ std::string FindFontFile();
 // Rendered strings kept as textures, keyed by text, size and colour.
 // SDL_ttf's own glyph cache holds 256 glyphs, which Chinese text runs
 // through in a few labels, so every string is rasterised once and reused
-// until it has gone unused for a while. The colour is baked in rather than
-// applied as a colour mod: a modulated blit takes SDL's slow per-pixel path
-// in the software renderer.
+// until it has gone unused for a while. Entries are GL textures of the
+// context that is current when they are made (RGBA, the colour baked in).
 class TextCache {
 public:
     struct Entry {
-        SDL_Texture* texture = nullptr;
+        unsigned texture = 0;  // GL texture name; 0 when nothing can be drawn
         int w = 0, h = 0;
     };
     // Frames an unused string survives before its texture is dropped.
     static constexpr std::int64_t kKeepFrames = 300;
 
-    TextCache(SDL_Renderer* renderer, std::string fontPath = FindFontFile());
+    explicit TextCache(std::string fontPath = FindFontFile());
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -52,7 +49,6 @@ private:
         Entry entry;
         std::int64_t lastUsed = 0;
     };
-    SDL_Renderer* renderer_;
     std::string fontPath_;
     bool ttfReady_ = false;
     bool warned_ = false;

@@ -1,31 +1,31 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_surface.h"
 
 namespace jv::test {
 
-// A software renderer on an off-screen surface, the path screenshots take.
+// An off-screen GL surface on Mesa's surfaceless EGL, the path screenshots take.
 struct OffscreenTarget {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    OffscreenTarget(int w, int h) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-    }
-    ~OffscreenTarget() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    OffscreenTarget(const OffscreenTarget&) = delete;
-    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
-
+    OffscreenSurface surface;
+    OffscreenTarget(int w, int h) : surface(w, h) {}
     // 0xRRGGBB at a pixel.
-    Uint32 Rgb(int x, int y) const {
-        auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        return reinterpret_cast<const Uint32*>(row)[x] & 0xFFFFFF;
+    std::uint32_t Rgb(int x, int y) { return surface.Rgb(x, y); }
+    // For a look at a failing picture.
+    void Save(const char* path) {
+        int w = 0, h = 0;
+        surface.Size(w, h);
+        std::vector<std::uint8_t> px = surface.ReadPixels();
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        IMG_SavePNG(s, path);
+        SDL_FreeSurface(s);
     }
 };
 

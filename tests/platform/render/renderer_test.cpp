@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 
 #include <SDL_image.h>
+#include <epoxy/gl.h>
 
 #include "platform/physics2d/physics2d.h"
 #include "platform/render/shape_renderer.h"
 #include "platform/render/text_cache.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/canvas2d.h"
+#include "platform/render/painter.h"
 #include "tests/platform/render/render_test_support.h"
 
 namespace jv {
@@ -46,7 +49,7 @@ TEST(CameraWidth, VisibleWorldWidthIsHorizontalResolutionOverHundredOnEveryShape
             AddMainCamera(world, Color::Hex(kBackground), c.horizontalResolution);
         }
         OffscreenTarget target(c.w, c.h);
-        Renderer renderer(target.renderer, "");
+        Renderer renderer(target.surface, "");
         // The very first frame is framed for the screen it is drawn on.
         renderer.Draw(world);
         float expected = c.horizontalResolution / 100.0f;
@@ -65,7 +68,7 @@ struct SceneDrawTest : ::testing::Test {
     test::ScreenSizeGuard guard;
     World world;
     OffscreenTarget target{1280, 720};
-    Renderer renderer{target.renderer, ""};
+    Renderer renderer{target.surface, ""};
 
     GameObject* Object(const std::string& name, Vector2 at) {
         GameObject* o = world.CreateObject(name);
@@ -161,7 +164,7 @@ TEST(MeshDraw, PerspectiveBoxIsShadedAndNearFacesHideFarOnes) {
         m->color = Color::Hex(0x00FFFF);
     }
     OffscreenTarget target(640, 360);
-    Renderer renderer(target.renderer, "");
+    Renderer renderer(target.surface, "");
     renderer.Draw(world);
     Vector2 centre = PixelOf(renderer, {0, 0, -0.5f});
     Uint32 front = target.Rgb(static_cast<int>(centre.x), static_cast<int>(centre.y));
@@ -177,9 +180,9 @@ TEST(MeshDraw, PerspectiveBoxIsShadedAndNearFacesHideFarOnes) {
 TEST(TextCacheTest, SecondDrawOfAStringIsAHitAndUnusedStringsAreDropped) {
     ASSERT_FALSE(FindFontFile().empty()) << "scripts/deps installs fonts-wqy-microhei";
     OffscreenTarget target(320, 180);
-    TextCache cache(target.renderer);
+    TextCache cache;
     TextCache::Entry first = cache.Get("你好，世界", 32);
-    ASSERT_NE(first.texture, nullptr);
+    ASSERT_NE(first.texture, 0u);
     EXPECT_GT(first.w, first.h);
     TextCache::Entry again = cache.Get("你好，世界", 32);
     EXPECT_EQ(again.texture, first.texture);
@@ -228,6 +231,146 @@ TEST(ShotCommand, RejectsABadSizeBeforeRunning) {
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace jv
+
+namespace jv {
+namespace {
+
+// A low-poly figure about 1.9 units tall, standing on y = 0.
+std::shared_ptr<const MeshData> Figure(Color body) {
+    MeshBuilder b;
+    Color skin = Color::Hex(0xFFCC80);
+    b.Box({-0.17f, 0.45f, 0}, {0.22f, 0.9f, 0.25f}, body.Scaled(0.7f));
+    b.Box({0.17f, 0.45f, 0}, {0.22f, 0.9f, 0.25f}, body.Scaled(0.7f));
+    b.Box({0, 1.25f, 0}, {0.62f, 0.75f, 0.32f}, body);
+    b.Capsule({-0.45f, 1.2f, 0}, 0.09f, 0.8f, body, Quaternion::Euler(0, 0, -12));
+    b.Capsule({0.45f, 1.2f, 0}, 0.09f, 0.8f, body, Quaternion::Euler(0, 0, 12));
+    b.Sphere({0, 1.82f, 0}, 0.22f, skin);
+    b.Triangle({0.5f, 1.6f, -0.2f}, {0.55f, 2.4f, -0.2f}, {0.6f, 1.6f, -0.2f}, Color::Hex(0xCFD8DC));  // a blade
+    return b.Build();
+}
+
+float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+Color Channel(std::uint32_t rgb) {
+    return Color(((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1);
+}
+
+TEST(MeshDraw, DepthBufferHidesAFigureBehindAWallAndShadowsFallOnTheFloor) {
+    test::ScreenSizeGuard guard;
+    World world;
+    {
+        World::BuildBatch batch(world);
+        Camera* cam = AddMainCamera(world, Color::Hex(kBackground));
+        cam->orthographic = false;
+        cam->gameObject().transform().SetPosition({0, 2.2f, -9});
+        auto* floor = world.CreateObject("Floor")->AddComponent<MeshRenderer>();
+        floor->size = {30, 0.2f, 30};
+        floor->gameObject().transform().SetPosition({0, -0.1f, 0});
+        floor->color = Color::Hex(0xB0BEC5);
+        floor->castShadows = false;
+        auto* wall = world.CreateObject("Wall")->AddComponent<MeshRenderer>();
+        wall->size = {4, 3, 0.3f};
+        wall->gameObject().transform().SetPosition({0, 1.5f, 0});
+        wall->color = Color::Hex(0xA1887F);
+        wall->texture = MeshRenderer::Texture::Bricks;
+        struct Placed {
+            const char* name;
+            Vector3 at;
+            std::uint32_t colour;
+        };
+        for (Placed p : {Placed{"Hidden", {0, 0, 3}, 0xE53935}, Placed{"Front", {-0.8f, 0, -1.5f}, 0x43A047},
+                         Placed{"Open", {3.2f, 0, -2}, 0x1E88E5}}) {
+            GameObject* o = world.CreateObject(p.name);
+            o->transform().SetPosition(p.at);
+            auto* m = o->AddComponent<MeshRenderer>();
+            m->mesh = MeshRenderer::Mesh::Custom;
+            m->custom = Figure(Color::Hex(p.colour));
+            m->color = Color(1, 1, 1, 1);
+        }
+    }
+    OffscreenTarget target(1280, 720);
+    Renderer renderer(target.surface, "");
+    renderer.Draw(world);
+    target.Save((::testing::TempDir() + "jv_depth_scene.png").c_str());
+    auto at = [&](Vector3 w) {
+        Vector2 p = PixelOf(renderer, w);
+        return Channel(target.Rgb(static_cast<int>(p.x), static_cast<int>(p.y)));
+    };
+    // The torso behind the wall shows the wall, the one in front shows itself.
+    Color hidden = at({0, 1.25f, 3}), front = at({-0.8f, 1.25f, -1.5f}), open = at({3.2f, 1.25f, -2});
+    EXPECT_LT(hidden.r - hidden.g, 0.25f) << "red figure shows through the wall";
+    EXPECT_GT(hidden.r, hidden.b) << "the brick wall";
+    EXPECT_GT(front.g, front.r + 0.1f) << "green figure in front of the wall";
+    EXPECT_GT(open.b, open.r + 0.2f) << "blue figure in the open";
+    // The light travels down, left and away: the blue figure's shadow lies
+    // behind it to the left, darker than open floor beside it.
+    Color shade = at({3.2f - 0.45f, 0, -2 + 0.55f}), lit = at({4.6f, 0, -3});
+    EXPECT_LT(Luminance(shade), Luminance(lit) * 0.8f);
+    EXPECT_GT(renderer.stats().faces, 300);
+}
+
+}  // namespace
+}  // namespace jv
+
+namespace jv {
+namespace {
+
+// The 2D pass draws opaque and translucent work apart, yet the picture is
+// the painter's order: later opaque hides earlier translucent, later
+// translucent blends over earlier opaque, text over both.
+TEST(Canvas2DOrder, OpaqueAndTranslucentKeepThePaintersOrder) {
+    OffscreenTarget target(200, 100);
+    Canvas2D canvas;
+    target.surface.Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    canvas.Begin(200, 100, true);
+    {
+        Painter p(canvas);
+        p.FillRect({0, 0, 120, 100}, Color(1, 0, 0, 1));        // red, first
+        p.FillRect({40, 0, 120, 100}, Color(0, 0, 1, 0.5f));    // translucent blue over it
+        p.FillRect({80, 0, 120, 100}, Color(0, 1, 0, 1));       // opaque green over both
+        p.FillRect({150, 0, 50, 100}, Color(1, 1, 1, 0.5f));    // translucent white over the green
+    }
+    struct Probe {
+        int x;
+        std::uint32_t rgb;
+    };
+    for (Probe pr : {Probe{20, 0xFF0000}, Probe{60, 0x800080}, Probe{100, 0x00FF00}, Probe{175, 0x80FF80}}) {
+        std::uint32_t got = target.Rgb(pr.x, 50);
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((pr.rgb >> shift) & 0xFF), 2)
+                << "x=" << pr.x << std::hex << " got " << got;
+    }
+}
+
+TEST(MeshBuilderTest, WindingFollowsTheNormalsAndStrayIndicesAreDropped) {
+    MeshBuilder b;
+    // Wound clockwise seen from +z, but its normals say +z is outside.
+    std::uint32_t a = b.Vertex({0, 0, 0}, {0, 0, 1}, Color(1, 1, 1, 1));
+    std::uint32_t c = b.Vertex({0, 1, 0}, {0, 0, 1}, Color(1, 1, 1, 1));
+    std::uint32_t d = b.Vertex({1, 0, 0}, {0, 0, 1}, Color(1, 1, 1, 1));
+    b.Index(a, c, d);
+    b.Index(a, c, 99);  // past the vertices
+    b.Box({0, 2, 0}, {1, 1, 1}, Color(1, 0, 0, 1));
+    auto mesh = b.Build();
+    ASSERT_EQ(mesh->indices.size(), 3u + 36u);
+    const auto& v = mesh->vertices;
+    auto faceNormal = [&](size_t t) {
+        Vector3 p0 = v[mesh->indices[t]].position, p1 = v[mesh->indices[t + 1]].position,
+                p2 = v[mesh->indices[t + 2]].position;
+        return Vector3::Cross(p1 - p0, p2 - p0);
+    };
+    EXPECT_GT(faceNormal(0).z, 0);
+    // Every box triangle winds outward, along its normal.
+    for (size_t t = 3; t < mesh->indices.size(); t += 3)
+        EXPECT_GT(Vector3::Dot(faceNormal(t), v[mesh->indices[t]].normal), 0) << t;
+    EXPECT_NEAR(mesh->boundsMax.y, 2.5f, 1e-5f);
+    EXPECT_NEAR(mesh->boundsMin.x, -0.5f, 1e-5f);
 }
 
 }  // namespace
