@@ -28,6 +28,8 @@ void SeaBattlePlayer::Awake() {
     // Bots come unloaded: their first shot is 2 s after the start.
     IsReady = !IsAIPlayer;
     LastRotation = transform().rotation();
+    // Only a bot reads its sensor.
+    if (ObjectSense* sense = CheckTarget.get(); sense && !IsAIPlayer) sense->SetEnabled(false);
 }
 
 void SeaBattlePlayer::FixedUpdate() {
@@ -60,7 +62,8 @@ void SeaBattlePlayer::Update() {
         }
     }
     if (IsAIPlayer) return;
-    const float h = Input::GetAxis(HorizontalAxys), v = Input::GetAxis(VertivcalAxys);
+    const Vector2 stick = stick_.Read(HorizontalAxys, VertivcalAxys);
+    const float h = stick.x, v = stick.y;
     if ((h == 0 && v == 0) || !IsSMove) {
         // Letting go fires; so does the end of the match under a held stick.
         transform().SetRotation(LastRotation);
