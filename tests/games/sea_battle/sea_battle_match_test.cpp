@@ -136,6 +136,18 @@ TEST_F(SeaBattleTest, HitsScoreForTheBallsSeatAndOwnColourCostsAPoint) {
     EXPECT_EQ(c->ColorCount[1] + c->ColorCount[2] + c->ColorCount[3], 0) << "other seats untouched";
 }
 
+TEST_F(SeaBattleTest, AfterTheEndShipsStillSinkButTheScoresStand) {
+    Play(4, 0, 0);
+    Seconds(61.3);
+    ASSERT_TRUE(c->IsGameOver);
+    Ref<GameObject> ship(ShipInFrontOfRed(1, 2.0f));
+    Catapult(0)->Fire();
+    Seconds(0.5);
+    EXPECT_FALSE(ship);
+    EXPECT_EQ(c->ColorCount[0], 0);
+    EXPECT_EQ(world.Find("ColorTextRed")->GetComponent<Text>()->text(), "0");
+}
+
 TEST_F(SeaBattleTest, TheEnd) {
     // A top score of 0 is the tie, in single matches too, even with seats
     // below zero; four seats all below zero still have a winner.
