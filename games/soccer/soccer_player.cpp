@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
-#include "platform/input/input.h"
 
 namespace jv {
 
