@@ -33,6 +33,15 @@ void SeaBattlePlayer::Awake() {
 
 void SeaBattlePlayer::FixedUpdate() {
     LastRotation = transform().rotation();
+    // The ropes move with the catapult; only the pouch moves within it.
+    if (!ropesLaid_ || ropesDrawnFor_ != isFire) LayRopes();
+    if (IsSMove && IsAIPlayer) BotAim(Time::deltaTime());
+}
+
+void SeaBattlePlayer::LayRopes() {
+    ropesLaid_ = true;
+    ropesDrawnFor_ = isFire;
+    if (GameObject* pouch = Pouch.get()) pouch->transform().SetLocalPosition(isFire ? PouchDrawn : PouchRest);
     auto rope = [this](ShapeRenderer* line, int from, int to) {
         GameObject* a = RopePoints[static_cast<size_t>(from)].get();
         GameObject* b = RopePoints[static_cast<size_t>(to)].get();
@@ -44,12 +53,10 @@ void SeaBattlePlayer::FixedUpdate() {
     };
     rope(LeftLine.get(), 0, 2);
     rope(RightLine.get(), 1, 3);
-    if (IsSMove && IsAIPlayer) BotAim(Time::deltaTime());
 }
 
 void SeaBattlePlayer::Update() {
     const float dt = Time::deltaTime();
-    if (GameObject* pouch = Pouch.get()) pouch->transform().SetLocalPosition(isFire ? PouchDrawn : PouchRest);
     if (isShoot && !IsReady) {
         ReloadTimer += dt;
         if (ReloadTimer >= kReloadSeconds) {

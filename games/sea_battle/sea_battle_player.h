@@ -57,6 +57,9 @@ public:
 
 private:
     StickReader stick_;
+    bool ropesDrawnFor_ = false;  // the pouch place the ropes were last laid for
+    bool ropesLaid_ = false;
+    void LayRopes();
     void BotAim(float dt);
     void Draw(const char* clip);
 };

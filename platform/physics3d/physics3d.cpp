@@ -1,5 +1,6 @@
 #include "platform/physics3d/physics3d.h"
 
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -142,7 +143,17 @@ struct Physics3DSystem::Impl {
     }
 };
 
-Physics3DSystem::Physics3DSystem() : impl_(std::make_unique<Impl>()) {}
+namespace {
+// Bullet times every part of its step for its own profiler, which we never
+// read: a clock call per zone was most of a small world's step.
+void NoProfileZone(const char*) {}
+void NoProfileZoneEnd() {}
+}  // namespace
+
+Physics3DSystem::Physics3DSystem() : impl_(std::make_unique<Impl>()) {
+    btSetCustomEnterProfileZoneFunc(&NoProfileZone);
+    btSetCustomLeaveProfileZoneFunc(&NoProfileZoneEnd);
+}
 
 Physics3DSystem::~Physics3DSystem() {
     // Take every object out before the world goes; components that outlive
