@@ -68,7 +68,8 @@ void BoxGameController::ShowFace(int draw) {
 }
 
 void BoxGameController::BoxButton() {
-    if (PressButton) return;
+    // After the end the scores stand as the banners showed them.
+    if (PressButton || IsGameOver) return;
     if (Animation* a = Anim.get()) a->Play("MisteryBoxAnimation");
     if (AudioSource* s = Source.get()) s->PlayOneShot(IsBomb ? BombSound : CoinSound);
     if (ScorePopup) {

@@ -50,7 +50,11 @@ constexpr Face kFaces[5] = {{"+1", 0x66BB6A, 0xFFFFFF},
                             {"+5", 0xFFC107, 0x4E342E},
                             {"-5", 0x212121, 0xFF5252}};
 
-void Popup(GameObject& o) { PopupLabel::Build(o, 110, 1.0f, 0.95f, 0.4f); }
+// The take rises from the box's top edge, clear of the face.
+void Popup(GameObject& o) {
+    PopupLabel::Build(o, 110, 1.0f, 0.95f, 0.4f);
+    o.GetComponent<PopupLabel>()->Offset = {0, kBoxSize / 2 * PopupLabel::kPixelsPerUnit + 60};
+}
 
 void BuildBox(BoxGameController& c, GameObject& canvas) {
     GameObject* box = CreateObject("MisteryBox");

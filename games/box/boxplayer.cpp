@@ -98,7 +98,9 @@ void Boxplayer::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void Boxplayer::MoveOn() {
-    IsMove = true;
+    // A stun that ends after the match leaves the boxer stopped with the rest.
+    BoxGameController* c = Controller.get();
+    IsMove = !(c && c->IsGameOver);
     PunchCount = 0;
     if (GameObject* d = Dizzy.get()) d->SetActive(false);
 }

@@ -25,7 +25,7 @@ void PopupLabel::SetLabel(GameObject& popup, const std::string& text) {
 
 void PopupLabel::Start() {
     Vector3 p = transform().position();
-    if (auto* panel = GetComponent<Panel>()) panel->rect = {p.x * kPixelsPerUnit, p.y * kPixelsPerUnit, 300, 140};
+    if (auto* panel = GetComponent<Panel>()) panel->rect = {p.x * kPixelsPerUnit + Offset.x, p.y * kPixelsPerUnit + Offset.y, 300, 140};
     Destroy(&gameObject(), LifeTime);
 }
 

@@ -13,6 +13,7 @@ class PopupLabel : public Component {
 public:
     float RiseSpeed = 120;  // reference pixels per second
     float LifeTime = 1.0f;
+    Vector2 Offset;  // reference pixels from where it was made
 
     void Start() override;
     void Update() override;

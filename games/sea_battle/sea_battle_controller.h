@@ -30,16 +30,21 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-    void AddRedPoint() { ++Score(0); }
-    void AddBluePoint() { ++Score(1); }
-    void AddGreenPoint() { ++Score(2); }
-    void AddYellowPoint() { ++Score(3); }
-    void DeleteRedPoint() { --Score(0); }
-    void DeleteBluePoint() { --Score(1); }
-    void DeleteGreenPoint() { --Score(2); }
-    void DeleteYellowPoint() { --Score(3); }
+    // A ball still in flight when the clock runs out may sink a ship, but
+    // the scores stand as the banners showed them.
+    void AddRedPoint() { Change(0, 1); }
+    void AddBluePoint() { Change(1, 1); }
+    void AddGreenPoint() { Change(2, 1); }
+    void AddYellowPoint() { Change(3, 1); }
+    void DeleteRedPoint() { Change(0, -1); }
+    void DeleteBluePoint() { Change(1, -1); }
+    void DeleteGreenPoint() { Change(2, -1); }
+    void DeleteYellowPoint() { Change(3, -1); }
 
 protected:
+    void Change(int seat, int by) {
+        if (!IsGameOver) Score(seat) += by;
+    }
     void SetMoving(GameObject& catapult, bool on) override;
     void OnSeatsOccupied() override;
     MatchResult DecideResult() override;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
-#include "platform/input/input.h"
 #include "platform/physics2d/physics2d.h"
 
 namespace jv {
@@ -28,10 +27,21 @@ void SeaBattlePlayer::Awake() {
     // Bots come unloaded: their first shot is 2 s after the start.
     IsReady = !IsAIPlayer;
     LastRotation = transform().rotation();
+    // Only a bot reads its sensor.
+    if (ObjectSense* sense = CheckTarget.get(); sense && !IsAIPlayer) sense->SetEnabled(false);
 }
 
 void SeaBattlePlayer::FixedUpdate() {
     LastRotation = transform().rotation();
+    // The ropes move with the catapult; only the pouch moves within it.
+    if (!ropesLaid_ || ropesDrawnFor_ != isFire) LayRopes();
+    if (IsSMove && IsAIPlayer) BotAim(Time::deltaTime());
+}
+
+void SeaBattlePlayer::LayRopes() {
+    ropesLaid_ = true;
+    ropesDrawnFor_ = isFire;
+    if (GameObject* pouch = Pouch.get()) pouch->transform().SetLocalPosition(isFire ? PouchDrawn : PouchRest);
     auto rope = [this](ShapeRenderer* line, int from, int to) {
         GameObject* a = RopePoints[static_cast<size_t>(from)].get();
         GameObject* b = RopePoints[static_cast<size_t>(to)].get();
@@ -43,12 +53,10 @@ void SeaBattlePlayer::FixedUpdate() {
     };
     rope(LeftLine.get(), 0, 2);
     rope(RightLine.get(), 1, 3);
-    if (IsSMove && IsAIPlayer) BotAim(Time::deltaTime());
 }
 
 void SeaBattlePlayer::Update() {
     const float dt = Time::deltaTime();
-    if (GameObject* pouch = Pouch.get()) pouch->transform().SetLocalPosition(isFire ? PouchDrawn : PouchRest);
     if (isShoot && !IsReady) {
         ReloadTimer += dt;
         if (ReloadTimer >= kReloadSeconds) {
@@ -60,7 +68,8 @@ void SeaBattlePlayer::Update() {
         }
     }
     if (IsAIPlayer) return;
-    const float h = Input::GetAxis(HorizontalAxys), v = Input::GetAxis(VertivcalAxys);
+    const Vector2 stick = stick_.Read(HorizontalAxys, VertivcalAxys);
+    const float h = stick.x, v = stick.y;
     if ((h == 0 && v == 0) || !IsSMove) {
         // Letting go fires; so does the end of the match under a held stick.
         transform().SetRotation(LastRotation);

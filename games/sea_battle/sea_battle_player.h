@@ -7,6 +7,7 @@
 #include "platform/engine/animation.h"
 #include "platform/engine/world.h"
 #include "platform/render/shape_renderer.h"
+#include "games/soccer/stick_reader.h"
 #include "platform/sense/sense.h"
 
 namespace jv {
@@ -55,6 +56,10 @@ public:
     void Fire();
 
 private:
+    StickReader stick_;
+    bool ropesDrawnFor_ = false;  // the pouch place the ropes were last laid for
+    bool ropesLaid_ = false;
+    void LayRopes();
     void BotAim(float dt);
     void Draw(const char* clip);
 };

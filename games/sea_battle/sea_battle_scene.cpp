@@ -48,7 +48,7 @@ constexpr int kShipLayer = 10;
 // A ball leaves at 10 units/s and drops into the sea at 3.5, about 8 units out.
 constexpr float kBallMass = 0.1f, kBallDrag = 0.8f, kForcePower = 1.0f;
 constexpr float kShipMass = 1.0f, kShipDrag = 1.0f;
-constexpr float kSenseRadius = 12.0f;
+constexpr float kSenseRadius = 8.5f;  // a little past the drawing range
 
 // The surf along the bottom, and the barrels that bob in it.
 constexpr float kSurfY = -4.75f;

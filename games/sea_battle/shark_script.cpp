@@ -31,9 +31,12 @@ void SharkScript::FixedUpdate() {
     if (!node) return;
     const float dt = Time::deltaTime();
     Vector2 d = node->transform().position2D() - body->position();
-    Quaternion toward = Quaternion::Z(std::atan2(d.y, d.x) * kRad2Deg);
-    // A slow turn on purpose: a ship swings wide round its waypoints.
-    transform().SetRotation(Quaternion::Slerp(transform().rotation(), toward, dt));
+    // A slow turn on purpose: a ship swings wide round its waypoints. Each
+    // step closes the share dt of the angle left, which is a turn rate of
+    // that angle per second; the body turns itself, so the physics world
+    // is not told of a moved ship every step.
+    const float left = DeltaAngle(body->rotation(), std::atan2(d.y, d.x) * kRad2Deg);
+    body->SetAngularVelocity(left * dt / Time::fixedDeltaTime());
     if (MoveSpeed <= (IsBats ? MaxSpeed : kShipSpeedCap)) body->AddForce(transform().right().xy() * speed);
     if (d.magnitude() < kNextWaypointWithin) curnode = (curnode + 1) % static_cast<int>(nodes.size());
     MoveSpeed = body->velocity().magnitude();

@@ -49,6 +49,11 @@ void SoccerGameController::OnStartGame() {
     TimedMatchController::OnStartGame();
 }
 
+void SoccerGameController::OnGameOver() {
+    for (auto& g : GoalAnimation)
+        if (g) g->SetActive(false);
+}
+
 void SoccerGameController::KickOff() {
     // Positions only: whatever speed a player carried, it keeps.
     auto place = [](GameObject* o, Vector3 at) {

@@ -41,6 +41,8 @@ protected:
     void OnSeatsOccupied() override;
     void OnStartGame() override;
     MatchResult DecideResult() override { return TwoTeamEnd(RedGoals, BlueGoals, true); }
+    // The winning goal's cheer makes way for the result's banner.
+    void OnGameOver() override;
 
 private:
     void Goal(int team);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/engine/game_object.h"
-#include "platform/input/input.h"
 
 namespace jv {
 
@@ -27,7 +26,11 @@ void SoccerPlayer::Start() {
     if (!Source) Source = GetComponent<AudioSource>();
     if (Animation* a = Anim.get()) a->Play(kStopAnimation);
     LastRotation = transform().rotation();
-    if (!IsAIPlayer) return;
+    if (!IsAIPlayer) {
+        // Only a bot reads its sensor; a person's would search for nothing.
+        if (Sense* sense = CheckTarget.get()) sense->SetEnabled(false);
+        return;
+    }
     if (GameObject* holder = PlayerBoundaryHolder.get(); holder && holder->transform().childCount() >= 4) {
         const Transform& h = holder->transform();
         playerBoundary.Up = h.GetChild(0)->position().y;
@@ -49,7 +52,8 @@ void SoccerPlayer::FixedUpdate() {
 }
 
 void SoccerPlayer::HumanStep(float dt) {
-    Vector3 move{Input::GetAxis(HorizontalAxys), Input::GetAxis(VertivcalAxys), 0};
+    const Vector2 stick = stick_.Read(HorizontalAxys, VertivcalAxys);
+    Vector3 move{stick.x, stick.y, 0};
     // The position is set, not driven: the player answers the stick at once.
     transform().Translate(move * (MoveSpeed * dt));
 }
@@ -117,7 +121,8 @@ void SoccerPlayer::Update() {
         BotAnimation();
         return;
     }
-    float h = Input::GetAxis(HorizontalAxys), v = Input::GetAxis(VertivcalAxys);
+    const Vector2 stick = stick_.Read(HorizontalAxys, VertivcalAxys);
+    const float h = stick.x, v = stick.y;
     if ((h == 0 && v == 0) || !IsSMove) {
         Stand();
         return;

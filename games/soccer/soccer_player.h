@@ -7,6 +7,7 @@
 #include "platform/engine/animation.h"
 #include "platform/engine/world.h"
 #include "platform/physics2d/physics2d.h"
+#include "games/soccer/stick_reader.h"
 #include "platform/sense/sense.h"
 
 namespace jv {
@@ -52,6 +53,7 @@ public:
     void OnCollisionExit2D(const Collision2D& collision) override;
 
 private:
+    StickReader stick_;
     void HumanStep(float dt);
     void BotStep(float dt);
     void BotAnimation();

@@ -1,6 +1,5 @@
 #include "games/soccer/soccer_scene.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "platform/physics3d/physics3d.h"
 
+#include <LinearMath/btQuickprof.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -37,7 +38,8 @@ struct ContactInfo {
 
 struct Collider::Shape {
     std::unique_ptr<btCollisionShape> child;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // only for a shape off the object's centre
+    btCollisionShape* top() const { return compound ? static_cast<btCollisionShape*>(compound.get()) : child.get(); }
     std::unique_ptr<btCollisionObject> staticObject;  // a collider without a body stands on its own
     Vector3 builtScale;
     Vector3 builtSize, builtCenter;  // what the shape was made from
@@ -141,7 +143,17 @@ struct Physics3DSystem::Impl {
     }
 };
 
-Physics3DSystem::Physics3DSystem() : impl_(std::make_unique<Impl>()) {}
+namespace {
+// Bullet times every part of its step for its own profiler, which we never
+// read: a clock call per zone was most of a small world's step.
+void NoProfileZone(const char*) {}
+void NoProfileZoneEnd() {}
+}  // namespace
+
+Physics3DSystem::Physics3DSystem() : impl_(std::make_unique<Impl>()) {
+    btSetCustomEnterProfileZoneFunc(&NoProfileZone);
+    btSetCustomLeaveProfileZoneFunc(&NoProfileZoneEnd);
+}
 
 Physics3DSystem::~Physics3DSystem() {
     // Take every object out before the world goes; components that outlive
@@ -181,7 +193,7 @@ void Physics3DSystem::PhysicsStep(float dt) {
         if (!rb->body_ || !rb->body_->rb) continue;
         Rigidbody::Body& b = *rb->body_;
         if (Collider* c = b.collider.get(); c && c->shape_ && !(c->transform().lossyScale() == c->shape_->builtScale)) {
-            c->shape_->compound->setLocalScaling(B(c->transform().lossyScale()));
+            c->shape_->top()->setLocalScaling(B(c->transform().lossyScale()));
             c->shape_->builtScale = c->transform().lossyScale();
             rb->Apply();
         }
@@ -197,7 +209,7 @@ void Physics3DSystem::PhysicsStep(float dt) {
         Collider* c = r.get();
         if (!c->shape_ || !c->shape_->staticObject) continue;
         if (!(c->transform().lossyScale() == c->shape_->builtScale)) {
-            c->shape_->compound->setLocalScaling(B(c->transform().lossyScale()));
+            c->shape_->top()->setLocalScaling(B(c->transform().lossyScale()));
             c->shape_->builtScale = c->transform().lossyScale();
         }
         if (c->transform().version() != c->shape_->syncedVersion) {
@@ -254,10 +266,14 @@ void Collider::Build() {
     shape_->builtSize = Params();
     shape_->builtCenter = center;
     shape_->builtTrigger = isTrigger;
-    shape_->compound = std::make_unique<btCompoundShape>();
-    shape_->compound->addChildShape(btTransform(btQuaternion::getIdentity(), B(center)), shape_->child.get());
+    // A centred shape goes to Bullet as it is: box against box is much
+    // cheaper than compound against compound.
+    if (!(center == Vector3{})) {
+        shape_->compound = std::make_unique<btCompoundShape>();
+        shape_->compound->addChildShape(btTransform(btQuaternion::getIdentity(), B(center)), shape_->child.get());
+    }
     shape_->builtScale = transform().lossyScale();
-    shape_->compound->setLocalScaling(B(shape_->builtScale));
+    shape_->top()->setLocalScaling(B(shape_->builtScale));
 
     if (Rigidbody* rb = attachedRigidbody()) {
         // The body takes its first collider's shape.
@@ -268,7 +284,7 @@ void Collider::Build() {
         return;
     }
     auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(shape_->compound.get());
+    o->setCollisionShape(shape_->top());
     o->setUserPointer(this);
     o->setWorldTransform(PoseOf(transform()));
     o->setFriction(friction);
@@ -360,7 +376,7 @@ void Rigidbody::Apply() {
     // Bullet reads shape, mass and flags when the body joins the world.
     if (sys && wasIn) sys->impl().Remove(rb, body_->inWorld);
     Collider* c = body_->collider.get();
-    btCollisionShape* shape = c && c->shape_ ? static_cast<btCollisionShape*>(c->shape_->compound.get())
+    btCollisionShape* shape = c && c->shape_ ? c->shape_->top()
                                              : body_->empty.get();
     rb.setCollisionShape(shape);
     rb.setUserPointer(c);

@@ -152,6 +152,21 @@ TEST_F(BoxTest, PunchingTooFastLeavesTheBoxerDizzyForThreeSeconds) {
         Seconds(1.1);
     }
     EXPECT_TRUE(blue->IsMove);
+
+    // Dizzy when the match ends: it stays stopped when the stun wears off.
+    while (c->time > 1.5f) world.Frame();
+    for (int i = 0; i < 4; ++i) {
+        Punch(0);
+        world.Frame();
+        Unpunch(0);
+        Seconds(0.3);
+    }
+    ASSERT_FALSE(red->IsMove);
+    Seconds(3.5);
+    ASSERT_TRUE(c->IsGameOver);
+    EXPECT_FALSE(red->IsMove);
+    EXPECT_FALSE(Shown("DizzyRed"));
+
 }
 
 TEST_F(BoxTest, TheEnd) {

@@ -11,6 +11,7 @@
 #include "games/sea_battle/sea_battle_scene.h"
 #include "games/sea_battle/shark_script.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics2d/physics2d.h"
 #include "platform/store/player_prefs.h"
 #include "shell/seats.h"
 #include "tests/support/scene_fixture.h"
@@ -77,9 +78,16 @@ TEST_F(SeaBattleTest, AHeldStickFiresOnceAtRelease) {
     input().SetSeatStick(0, {0, 0});
     world.Frame();
     EXPECT_EQ(Balls("ShipRed"), 1);
+    Seconds(0.1);
+    // Pulled back towards the corner, the ball flies the other way.
+    for (auto& o : world.objects())
+        if (o->name == "ShipRed" && o->GetComponent<CannonBallScript>()) {
+            Vector2 v = o->GetComponent<Rigidbody2D>()->velocity();
+            EXPECT_GT(Vector2::Dot(v.normalized(), {0.6f, 0.8f}), 0.95f) << v.x << ", " << v.y;
+        }
     EXPECT_FALSE(red->IsReady);
     EXPECT_FALSE(red->FakeBall->activeSelf());
-    // Pushed and let go again while reloading: nothing.
+    // Pushed and let go again while reloading: nothing more.
     input().SetSeatStick(0, {0, -1});
     Seconds(0.5);
     input().SetSeatStick(0, {0, 0});
@@ -134,6 +142,18 @@ TEST_F(SeaBattleTest, HitsScoreForTheBallsSeatAndOwnColourCostsAPoint) {
         EXPECT_TRUE(wreck);
     }
     EXPECT_EQ(c->ColorCount[1] + c->ColorCount[2] + c->ColorCount[3], 0) << "other seats untouched";
+}
+
+TEST_F(SeaBattleTest, AfterTheEndShipsStillSinkButTheScoresStand) {
+    Play(4, 0, 0);
+    Seconds(61.3);
+    ASSERT_TRUE(c->IsGameOver);
+    Ref<GameObject> ship(ShipInFrontOfRed(1, 2.0f));
+    Catapult(0)->Fire();
+    Seconds(0.5);
+    EXPECT_FALSE(ship);
+    EXPECT_EQ(c->ColorCount[0], 0);
+    EXPECT_EQ(world.Find("ColorTextRed")->GetComponent<Text>()->text(), "0");
 }
 
 TEST_F(SeaBattleTest, TheEnd) {

@@ -9,6 +9,7 @@
 #include "games/soccer/soccer_player.h"
 #include "games/soccer/soccer_scene.h"
 #include "platform/audio/audio.h"
+#include "platform/engine/animation.h"
 #include "platform/engine/game_object.h"
 #include "platform/store/player_prefs.h"
 #include "shell/seats.h"
@@ -83,6 +84,25 @@ TEST_F(SoccerTest, SeatsByThePlayerCountAlone) {
         EXPECT_EQ(bot->activeSelf(), row.players == 1);
         EXPECT_TRUE(bot->GetComponent<SoccerPlayer>()->IsAIPlayer);
     }
+}
+
+TEST_F(SoccerTest, APersonRunsWhereTheStickPointsAndFacesThere) {
+    Play(4, 0, 0);
+    GameObject* red = c->Player[0].get();
+    const Vector2 from = red->transform().position2D();
+    input().SetSeatStick(0, {0, 1});
+    Seconds(1.0);
+    EXPECT_EQ(red->transform().position2D(), from) << "nobody moves before the start";
+    ToKickOff();
+    Seconds(0.5);
+    const Vector2 moved = red->transform().position2D() - from;
+    EXPECT_NEAR(moved.y, 0.5f * red->GetComponent<SoccerPlayer>()->MoveSpeed, 0.15f);
+    EXPECT_NEAR(moved.x, 0, 0.05f);
+    EXPECT_NEAR(red->transform().angle2D(), 0, 2.0f) << "its up axis turned to the stick";
+    EXPECT_TRUE(red->GetComponent<Animation>()->IsPlaying("PlayerMoveAnimation"));
+    input().SetSeatStick(0, {0, 0});
+    world.Frame();
+    EXPECT_TRUE(red->GetComponent<Animation>()->IsPlaying("PlayerStopAnimation"));
 }
 
 TEST_F(SoccerTest, TheClockReadsWholeSecondsAndWarnsOnce) {
