@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 
@@ -45,13 +46,17 @@ bool ApplySeed(const std::string& text, RunOptions& o) {
     return true;
 }
 
-}  // namespace
-
-int RunCommandLine(int argc, char** argv) {
+int RunChosenMode(int argc, char** argv) {
     CLI::App app{"Jollyvale: a party of fourteen local-multiplayer mini-games and a 3D battleground.\n"
                  "With no command it opens the game window."};
     app.set_version_flag("--version", "jollyvale 0.1");
     app.require_subcommand(0, 1);
+    // One line per bad argument, like every other input error.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        std::string what = e.what();
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        return "jollyvale: " + what + " (see --help)\n";
+    });
 
     WindowOptions window;
     std::string windowSeed;
@@ -123,6 +128,23 @@ int RunCommandLine(int argc, char** argv) {
     }
     window.height = window.width * 9 / 16;
     return RunWindow(window);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    // Whatever a bad file or argument provokes deep inside ends as one line
+    // and status 2, never as an abort.
+    try {
+        return RunChosenMode(argc, argv);
+    } catch (const std::exception& e) {
+        std::string what = e.what();
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        std::cerr << "jollyvale: " << what << '\n';
+    } catch (...) {
+        std::cerr << "jollyvale: stopped by an unknown error\n";
+    }
+    return 2;
 }
 
 }  // namespace jv
