@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 
 #include <iostream>
 #include <sstream>
@@ -116,6 +117,14 @@ int RunChosenMode(int argc, char** argv) {
             }
             shot.width = w;
             shot.height = h;
+        }
+        // Found out before the frames are played, not after.
+        std::error_code ec;
+        const std::filesystem::path out(shot.out);
+        const std::filesystem::path parent = out.has_parent_path() ? out.parent_path() : ".";
+        if (std::filesystem::is_directory(out, ec) || !std::filesystem::is_directory(parent, ec)) {
+            std::cerr << "jollyvale shot: --out " << shot.out << ": not a file in an existing directory\n";
+            return 2;
         }
         shot.run.memoryStore = true;
         return RunShot(shot);

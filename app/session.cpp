@@ -127,9 +127,15 @@ bool Session::Prepare(const RunOptions& options, std::string& error) {
         sets.emplace_back(key, v);
     }
     if (!options.dataDir.empty()) {
+        // A directory the user named and that cannot exist is a typo, not a
+        // reason to play on defaults; a read-only database is (the store says so).
         std::error_code ec;
         if (std::filesystem::exists(options.dataDir, ec) && !std::filesystem::is_directory(options.dataDir, ec)) {
             error = "--data-dir " + options.dataDir + ": not a directory";
+            return false;
+        }
+        if (!std::filesystem::exists(options.dataDir, ec) && !std::filesystem::create_directories(options.dataDir, ec)) {
+            error = "--data-dir " + options.dataDir + ": cannot create it (" + ec.message() + ")";
             return false;
         }
     }
