@@ -115,7 +115,7 @@ std::string Quoted(const std::vector<std::string>& args) {
 bool Start(Run& r, const Options& o) {
     std::error_code ec;
     fs::remove_all(r.dir, ec);  // a failure kept from an earlier soak
-    fs::create_directories(r.dir);
+    fs::create_directories(r.dir, ec);
     std::ofstream(r.dir + "/input.txt", std::ios::binary) << RandomSeatInput(r, o.gameSeconds);
     char secs[32];
     std::snprintf(secs, sizeof secs, "%g", o.gameSeconds);
