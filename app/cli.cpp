@@ -1,7 +1,9 @@
 #include "app/cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 
 #include <iostream>
 #include <sstream>
@@ -46,13 +48,17 @@ bool ApplySeed(const std::string& text, RunOptions& o) {
     return true;
 }
 
-}  // namespace
-
-int RunCommandLine(int argc, char** argv) {
+int RunChosenMode(int argc, char** argv) {
     CLI::App app{"Jollyvale: a party of fourteen local-multiplayer mini-games and a 3D battleground.\n"
                  "With no command it opens the game window."};
     app.set_version_flag("--version", "jollyvale 0.1");
     app.require_subcommand(0, 1);
+    // One line per bad argument, like every other input error.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        std::string what = e.what();
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        return "jollyvale: " + what + " (see --help)\n";
+    });
 
     WindowOptions window;
     std::string windowSeed;
@@ -113,6 +119,14 @@ int RunCommandLine(int argc, char** argv) {
             shot.width = w;
             shot.height = h;
         }
+        // Found out before the frames are played, not after.
+        std::error_code ec;
+        const std::filesystem::path out(shot.out);
+        const std::filesystem::path parent = out.has_parent_path() ? out.parent_path() : ".";
+        if (std::filesystem::is_directory(out, ec) || !std::filesystem::is_directory(parent, ec)) {
+            std::cerr << "jollyvale shot: --out " << shot.out << ": not a file in an existing directory\n";
+            return 2;
+        }
         shot.run.memoryStore = true;
         return RunShot(shot);
     }
@@ -124,6 +138,23 @@ int RunCommandLine(int argc, char** argv) {
     }
     window.height = window.width * 9 / 16;
     return RunWindow(window);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    // Whatever a bad file or argument provokes deep inside ends as one line
+    // and status 2, never as an abort.
+    try {
+        return RunChosenMode(argc, argv);
+    } catch (const std::exception& e) {
+        std::string what = e.what();
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        std::cerr << "jollyvale: " << what << '\n';
+    } catch (...) {
+        std::cerr << "jollyvale: stopped by an unknown error\n";
+    }
+    return 2;
 }
 
 }  // namespace jv

@@ -1,9 +1,11 @@
 #include "app/session.h"
 
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +17,11 @@
 #include "shell/seats.h"
 
 namespace jv {
+
+namespace {
+// Far beyond any recording (a line per input event); stops a stray device file.
+constexpr size_t kMaxScriptBytes = size_t{64} << 20;
+}  // namespace
 
 // --- the script driver ------------------------------------------------------------
 
@@ -56,16 +63,40 @@ void ScriptDriver::BeforeFrame(World& world) {
 }
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
-    if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the script file";
+    // Plain C reads: a directory, a fifo that breaks or a file that vanishes
+    // is one line of error, never an exception out of the stream library.
+    const bool fromStdin = path == "-";
+    std::error_code ec;
+    if (!fromStdin && std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a directory, not a script file";
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::FILE* f = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = path + ": cannot read the script file (" + std::strerror(errno) + ")";
+        return false;
+    }
+    text.clear();
+    char buf[1 << 14];
+    bool tooBig = false;
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) {
+        if (text.size() + n > kMaxScriptBytes) {
+            tooBig = true;
+            break;
+        }
+        text.append(buf, n);
+    }
+    const int readError = std::ferror(f) ? errno : 0;
+    if (!fromStdin) std::fclose(f);
+    const std::string name = fromStdin ? "stdin" : path;
+    if (readError) {
+        error = name + ": cannot read the script file (" + std::strerror(readError) + ")";
+        return false;
+    }
+    if (tooBig) {
+        error = name + ": script is larger than 64 MiB";
+        return false;
+    }
     return true;
 }
 
@@ -95,6 +126,19 @@ bool Session::Prepare(const RunOptions& options, std::string& error) {
             return false;
         }
         sets.emplace_back(key, v);
+    }
+    if (!options.dataDir.empty()) {
+        // A directory the user named and that cannot exist is a typo, not a
+        // reason to play on defaults; a read-only database is (the store says so).
+        std::error_code ec;
+        if (std::filesystem::exists(options.dataDir, ec) && !std::filesystem::is_directory(options.dataDir, ec)) {
+            error = "--data-dir " + options.dataDir + ": not a directory";
+            return false;
+        }
+        if (!std::filesystem::exists(options.dataDir, ec) && !std::filesystem::create_directories(options.dataDir, ec)) {
+            error = "--data-dir " + options.dataDir + ": cannot create it (" + ec.message() + ")";
+            return false;
+        }
     }
     AutomationScript script;
     if (!options.scriptPath.empty()) {

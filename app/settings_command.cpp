@@ -50,9 +50,12 @@ int RunSettingsCommand(const std::string& dataDir, const std::vector<std::string
     if (verb == "set" && !ParseTypedValue(args[2], value, error)) return Fail(err, error);
 
     // A moved-aside database is said on err and the command goes on with the
-    // fresh one; a store that cannot be saved is an error (the notice is the line).
+    // fresh one. A read-only one can still be listed and read; a change it
+    // cannot keep, or a store with nothing read from disk, is an error (the
+    // notice is the line).
     auto store = SettingsStore::OpenDirectory(dataDir, err);
-    if (!store->persistent()) return kError;
+    const bool changes = verb == "set" || verb == "delete";
+    if (changes ? !store->persistent() : !store->readable()) return kError;
 
     if (verb == "list") {
         for (auto& [key, v] : store->Entries())

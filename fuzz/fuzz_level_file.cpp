@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (auto& s : file->sections())
         for (auto& l : s.lines) {
+            if (l.words.empty() || l.text.empty()) __builtin_trap();  // every parser reads words[0]
             jv::Vector2 v;
             if (l.words.size() >= 3) jv::ReadVector2(*file, l, 1, v, error);
         }

@@ -13,6 +13,19 @@ namespace jv {
 namespace {
 constexpr size_t kMaxLevelBytes = 1 << 20;
 constexpr size_t kMaxLineBytes = 4096;
+// One set of blanks for trimming and for splitting: a line that trims to
+// something always has a first word, whatever control characters it holds.
+constexpr const char* kBlanks = " \t\n\v\f\r";
+
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    for (size_t a = text.find_first_not_of(kBlanks); a != std::string::npos; a = text.find_first_not_of(kBlanks, a)) {
+        size_t b = text.find_first_of(kBlanks, a);
+        words.push_back(text.substr(a, b == std::string::npos ? std::string::npos : b - a));
+        a = b;
+    }
+    return words;
+}
 }  // namespace
 
 const char* FindAsset(const std::string& path) {
@@ -33,7 +46,6 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& name, const std::st
     int number = 0;
     while (std::getline(in, raw)) {
         ++number;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         if (raw.size() > kMaxLineBytes) {
             error = file.Error(number, "line is longer than 4096 characters");
             return std::nullopt;
@@ -43,9 +55,9 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& name, const std::st
             return std::nullopt;
         }
         std::string body = raw.substr(0, raw.find("//"));
-        size_t a = body.find_first_not_of(" \t");
+        size_t a = body.find_first_not_of(kBlanks);
         if (a == std::string::npos) continue;
-        size_t b = body.find_last_not_of(" \t");
+        size_t b = body.find_last_not_of(kBlanks);
         std::string trimmed = body.substr(a, b - a + 1);
         if (trimmed.front() == '[') {
             if (trimmed.back() != ']' || trimmed.size() < 3) {
@@ -62,8 +74,7 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& name, const std::st
         LevelLine line;
         line.number = number;
         line.text = trimmed;
-        std::istringstream words(trimmed);
-        for (std::string w; words >> w;) line.words.push_back(w);
+        line.words = SplitWords(trimmed);
         file.sections_.back().lines.push_back(std::move(line));
     }
     return file;

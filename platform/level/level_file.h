@@ -9,8 +9,9 @@
 namespace jv {
 
 // The common shape of our level files: "[section]" headers, then lines of
-// words. "//" starts a comment ('#' is free for grids). Each line also
-// keeps its trimmed text, so grid sections read it verbatim.
+// words. "//" starts a comment ('#' is free for grids). Space, tab, CR,
+// vertical tab and form feed all separate words. Each line also keeps its
+// trimmed text, so grid sections read it verbatim.
 //
 //   // an oval
 //   [track]
@@ -20,7 +21,7 @@ namespace jv {
 struct LevelLine {
     int number = 0;  // 1-based line in the file
     std::string text;
-    std::vector<std::string> words;
+    std::vector<std::string> words;  // never empty: blank lines are dropped
 };
 
 struct LevelSection {

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -84,6 +85,8 @@ struct SettingsStore::Impl {
     // Once a commit failed the cache is ahead of the file: stop skipping
     // writes that match the cache.
     bool writeFailed = false;
+    // Values read from a file that cannot take changes.
+    bool loaded = false;
 
     ~Impl() { Close(); }
 
@@ -255,6 +258,53 @@ struct SettingsStore::Impl {
         return Run(remove, "the deletion of '" + key + "'");
     }
 
+    // Loads the values over a read-only connection and closes it again; a log
+    // that cannot be opened (no -shm and a read-only directory) is skipped by
+    // reading the main file as it stands.
+    bool ReadOnce(const std::string& file, std::string& why) {
+        if (!LooksLikeDatabase(file) || !std::filesystem::exists(file)) return false;
+        for (const char* flavour : {"", "?immutable=1"}) {
+            std::string uri = "file:" + UriPath(file) + flavour;
+            cache.clear();
+            int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_busy_timeout(db, kBusyTimeoutMs);
+                rc = QuickCheck(why);
+                if (rc == SQLITE_OK) rc = CheckShape(why);
+                if (rc == SQLITE_OK && HasPrefs()) rc = Load(why);
+            } else {
+                why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            }
+            Close();
+            if (rc == SQLITE_OK) return true;
+        }
+        cache.clear();
+        return false;
+    }
+
+    bool HasPrefs() {
+        sqlite3_stmt* stmt = nullptr;
+        bool exists = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &stmt, nullptr) ==
+                          SQLITE_OK &&
+                      sqlite3_step(stmt) == SQLITE_ROW;
+        sqlite3_finalize(stmt);
+        return exists;
+    }
+
+    static std::string UriPath(const std::string& file) {
+        std::string out;
+        for (unsigned char c : file) {
+            if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                out += hex;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+        return out;
+    }
+
     // Moves the file and its log aside under a name not yet taken: an older
     // corrupt copy is never overwritten. Returns the new name, empty on failure.
     std::string MoveAside(const std::string& file, std::string& why) {
@@ -310,7 +360,18 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenDirectory(const std::string& d
     std::string why;
     int rc = impl->Open(file, why);
     if (rc != SQLITE_OK) {
-        if (IsTransient(rc)) return inMemory("cannot use " + file + " (" + why + ")");
+        if (IsTransient(rc)) {
+            // A read-only file, a full disk or a busy writer still leaves the
+            // values readable: play with them and say once that nothing is saved.
+            std::string readWhy;
+            if (impl->ReadOnce(file, readWhy)) {
+                impl->Notice("cannot save to " + file + " (" + why + "); using its values, changes will not be saved");
+                impl->loaded = true;
+                impl->path = file;
+                return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
+            }
+            return inMemory("cannot use " + file + " (" + why + ")");
+        }
         std::string moveWhy;
         std::string aside = impl->MoveAside(file, moveWhy);
         if (aside.empty())
@@ -361,7 +422,8 @@ bool SettingsStore::Set(const std::string& key, StoredValue value) {
     auto it = cache.find(key);
     bool unchanged = it != cache.end() && SameValue(it->second, value) && !impl_->writeFailed;
     // The runner sets keys every frame: an unchanged value is already on disk.
-    bool ok = !impl_->db || unchanged || impl_->Write(key, value);
+    // A store read from a file it cannot write says no, as a failed commit would.
+    bool ok = impl_->db ? unchanged || impl_->Write(key, value) : !impl_->loaded;
     TraceValue traced = ToTraceValue(value);
     if (it != cache.end()) it->second = std::move(value);
     else cache.emplace(key, std::move(value));
@@ -371,14 +433,14 @@ bool SettingsStore::Set(const std::string& key, StoredValue value) {
 
 bool SettingsStore::Delete(const std::string& key) {
     bool present = impl_->cache.erase(key) != 0;
-    bool ok = !impl_->db || (!present && !impl_->writeFailed) || impl_->Erase(key);
+    bool ok = impl_->db ? (!present && !impl_->writeFailed) || impl_->Erase(key) : !impl_->loaded;
     Trace::Emit("pref-delete", {{"key", key}});
     return ok;
 }
 
 bool SettingsStore::DeleteAll() {
     // Rows the cache skipped at load go too.
-    bool ok = !impl_->db || impl_->Run(impl_->removeAll, "the deletion of all keys");
+    bool ok = impl_->db ? impl_->Run(impl_->removeAll, "the deletion of all keys") : !impl_->loaded;
     auto old = std::move(impl_->cache);
     impl_->cache.clear();
     for (auto& [key, value] : old) Trace::Emit("pref-delete", {{"key", key}});
@@ -408,6 +470,7 @@ std::vector<StoredEntry> SettingsStore::Entries() const {
 
 std::size_t SettingsStore::size() const { return impl_->cache.size(); }
 bool SettingsStore::persistent() const { return impl_->db != nullptr; }
+bool SettingsStore::readable() const { return impl_->db != nullptr || impl_->loaded; }
 const std::string& SettingsStore::path() const { return impl_->path; }
 
 }  // namespace jv

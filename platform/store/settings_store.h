@@ -29,8 +29,9 @@ public:
     // Opens dir/settings.db, creating both as needed; an empty dir means
     // DefaultDirectory(). Never fails: a database that cannot be read is moved
     // aside to settings.db.corrupt-<unix time> (with its -wal and -shm) and a
-    // fresh one started; if even that is impossible, or the database is only
-    // busy or read-only, the store runs in memory and leaves the file alone.
+    // fresh one started; if even that is impossible the store runs in memory
+    // on defaults. A database that is only busy, read-only or on a full disk
+    // is left alone: its values are read and used, changes stay in memory.
     // Either way one line goes to `notices`, which must outlive the store.
     static std::unique_ptr<SettingsStore> OpenDirectory(const std::string& dir,
                                                         std::ostream& notices = std::cerr);
@@ -62,7 +63,8 @@ public:
     // nullptr when absent. Valid until the key is next written or deleted.
     const StoredValue* Find(const std::string& key) const;
     // The cache always takes the change; false means it could not be
-    // committed (said once on the notices stream) and lasts until exit.
+    // committed (said once on the notices stream), or the file is read-only,
+    // and the change lasts until exit.
     bool Set(const std::string& key, StoredValue value);
     bool Delete(const std::string& key);
     bool DeleteAll();
@@ -73,6 +75,8 @@ public:
     std::size_t size() const;
     // False in memory, including the fallback for an unusable database.
     bool persistent() const;
+    // True when the values came from disk, even if changes cannot go back.
+    bool readable() const;
     const std::string& path() const;  // the database file; empty in memory
 
 private:

@@ -23,6 +23,34 @@ TEST(LevelFile, SectionsLinesAndComments) {
     EXPECT_EQ(f->Find("grid")->lines[0].text, "##..");
 }
 
+// Control characters that split words also count as blank at the ends of a
+// line: such a line is dropped or has words, never a line of zero words.
+TEST(LevelFile, EveryBlankSeparatesAndTrims) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"  \v", {}},
+        {"\f", {}},
+        {"\r", {}},
+        {"\r\r\v\f\t ", {}},
+        {"\vpoint\f1\r2\v", {"point", "1", "2"}},
+        {"a\rb", {"a", "b"}},
+        {"\f// only a comment", {}},
+    };
+    for (const auto& [body, words] : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(body)));
+        std::string error;
+        auto f = LevelFile::Parse("t.txt", std::string("[view]\n") + body + "\n", error);
+        ASSERT_TRUE(f) << error;
+        const auto& lines = f->sections().front().lines;
+        if (words.empty()) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].words, words);
+            EXPECT_EQ(lines[0].text.front(), words.front().front());
+        }
+    }
+}
+
 TEST(LevelFile, BrokenInputNamesFileLineAndReason) {
     struct Case {
         const char* text;

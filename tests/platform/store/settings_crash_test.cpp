@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -21,7 +22,10 @@ using test::TempDir;
 TEST(SettingsStoreCrash, KilledWritersNeverCorruptOrLoseAReturnedWrite) {
     TempDir dir;
     unsigned seed = 12345;
-    for (int round = 0; round < 12; ++round) {
+    // JV_CRASH_ROUNDS=1000 for the long run; a dozen keeps the suite quick.
+    const char* wanted = std::getenv("JV_CRASH_ROUNDS");
+    const int rounds = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 12;
+    for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
