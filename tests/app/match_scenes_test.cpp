@@ -49,6 +49,26 @@ protected:
                 if (GameObject* a = Find(area))
                     for (Component* c : car->GetComponents<Component>()) c->OnTriggerEnter2D(*a->GetComponent<Collider2D>());
     }
+    // Capture the flag ends only with a goal: the idle human's tank is
+    // carried over the enemy flag and home.
+    void CarryIdleFlagTank() {
+        const CatalogueRow* row = FindCatalogueRow(GetParam());
+        if (!row || row->kind != SceneKind::TankFlag) return;
+        GameObject* tank = Find(kSeatObjectNames[0]);
+        if (!tank) return;
+        for (const char* area : {"BlueFlag", "RedBase"})
+            if (GameObject* a = Find(area))
+                for (Component* c : tank->GetComponents<Component>()) c->OnTriggerEnter2D(*a->GetComponent<Collider2D>());
+    }
+    bool TwoTeams() const {
+        const CatalogueRow* row = FindCatalogueRow(GetParam());
+        return row && row->seating == Seating::TwoTeam;
+    }
+    // Three against three in capture the flag; four seats everywhere else.
+    int ExpectedTanksOrSeats() const {
+        const CatalogueRow* row = FindCatalogueRow(GetParam());
+        return row && row->kind == SceneKind::TankFlag ? 6 : 4;
+    }
     // The interstitials of one match: one, or one per car home in a race.
     int ExpectedInterstitials() const {
         const CatalogueRow* row = FindCatalogueRow(GetParam());
@@ -65,13 +85,14 @@ TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
     world.Frame();
     MatchController* match = world.FindObjectOfType<MatchController>();
     ASSERT_TRUE(match) << "a match scene has its controller";
-    EXPECT_EQ(match->OccupiedSeats(), 4);
+    EXPECT_EQ(match->OccupiedSeats(), ExpectedTanksOrSeats());
 
     bool carried = false;
     while (!match->Ended() && world.time() < kBoundSeconds) {
         world.Frame();
         if (!carried && world.time() > 150) {
             CarryIdleRaceCar();
+            CarryIdleFlagTank();
             carried = true;
         }
     }
@@ -88,10 +109,16 @@ TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
         return;
     }
     // Every seat written: the four places, or after a tie the zeros and
-    // the earlier places.
+    // the earlier places; two teams write their two keys.
     std::vector<int> sorted = points;
     std::sort(sorted.begin(), sorted.end());
-    if (ShownAt("GameOverTie") >= 0) {
+    if (TwoTeams()) {
+        // The winning team 3, the other 0; a draw writes nothing.
+        EXPECT_EQ(points[2], kUnwritten);
+        EXPECT_EQ(points[3], kUnwritten);
+        const bool drawn = points[0] == kUnwritten && points[1] == kUnwritten;
+        EXPECT_TRUE(drawn || points[0] + points[1] == 3) << points[0] << " " << points[1];
+    } else if (ShownAt("GameOverTie") >= 0) {
         for (int p : points) EXPECT_TRUE(p >= 0 && p <= 2) << p;
     } else {
         EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3}));
@@ -105,7 +132,7 @@ TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
     world.RunSeconds(3.2);
     double loaded = -1;
     for (const TraceEvent* e : trace.Of("scene"))
-        if (e->Text("name") == "TournamentScene") loaded = e->t;
+        if (e->Text("name") == ScoreboardSceneFor(GetParam())) loaded = e->t;
     ASSERT_GE(loaded, 0) << "the scoreboard";
     EXPECT_NEAR(loaded - over, 3.0, 1.0 / 60 + 1e-9);
     EXPECT_LT(ShownAt("GameOverButtons"), 0);
