@@ -6,6 +6,7 @@
 #include "shell/menu_controller.h"
 #include "shell/options_intro.h"
 #include "shell/party_ui.h"
+#include "shell/rate_script.h"
 #include "shell/shell_scenes.h"
 #include "shell/un_lock_new_game.h"
 
@@ -285,6 +286,8 @@ void BuildMenuScene() {
     BuildTournaments(*m, *canvas, *menu);
     BuildBots(*m, *canvas, *menu);
     BuildOptions(*canvas);
+    // Counted on every visit to the menu; shown over it when due.
+    BuildRatePrompt(*canvas);
 }
 
 }  // namespace jv
