@@ -2,11 +2,13 @@
 
 // scene headers: begin
 #include "games/bomb/bomb_scene.h"
+#include "games/box/box_scene.h"
 #include "games/bumper/bumper_scene.h"
 #include "games/colour_dash/colour_dash_scene.h"
 #include "games/ghost/ghost_scene.h"
 #include "games/race/race_scene.h"
 #include "games/run/run_scene.h"
+#include "games/soccer/soccer_scene.h"
 #include "games/sumo/sumo_scene.h"
 #include "games/tanks/flag_scene.h"
 #include "games/tanks/tank_scene.h"
@@ -47,11 +49,11 @@ constexpr CatalogueRow kRows[] = {
     {"TankFlag1", BuildTankFlag1, K::TankFlag, kTeams, true},
     {"TankFlag2", BuildTankFlag2, K::TankFlag, kTeams, true},
     {"TankFlag3", BuildTankFlag3, K::TankFlag, kTeams, true},
-    {"Soccer", nullptr, K::Game, kTeams, false},
+    {"Soccer", BuildSoccerScene, K::Game, kTeams, true},
     {"SeaBattle", nullptr, K::Game, kFour, false},
     {"Ghost", BuildGhostScene, K::Game, kFour, true},
     {"ColorDash", BuildColorDashScene, K::Game, kFour, true},
-    {"BoxGame", nullptr, K::Game, kFour, false},
+    {"BoxGame", BuildBoxGameScene, K::Game, kFour, true},
     {"Ninja", nullptr, K::Game, kFour, false},
     {"ChikkenGame", nullptr, K::Game, kFour, false},
     {"BankGame", nullptr, K::Game, kFour, false},

@@ -64,10 +64,12 @@ protected:
         const CatalogueRow* row = FindCatalogueRow(GetParam());
         return row && row->seating == Seating::TwoTeam;
     }
-    // Three against three in capture the flag; four seats everywhere else.
+    // Three against three in capture the flag, the one person against the
+    // lone bot in soccer; four seats everywhere else.
     int ExpectedTanksOrSeats() const {
         const CatalogueRow* row = FindCatalogueRow(GetParam());
-        return row && row->kind == SceneKind::TankFlag ? 6 : 4;
+        if (row && row->kind == SceneKind::TankFlag) return 6;
+        return GetParam() == "Soccer" ? 2 : 4;
     }
     // The interstitials of one match: one, or one per car home in a race.
     int ExpectedInterstitials() const {
@@ -121,12 +123,16 @@ TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
     } else if (ShownAt("GameOverTie") >= 0) {
         for (int p : points) EXPECT_TRUE(p >= 0 && p <= 2) << p;
     } else {
-        EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3}));
+        int winners = 0;
         for (int k = 0; k < 4; ++k) {
             if (ShownAt(std::string("Win") + kSeatKeyPrefixes[k]) >= 0) {
                 EXPECT_EQ(points[k], 3) << "the winner";
+                ++winners;
             }
         }
+        // Seats sharing the top score all win; the others keep their places.
+        if (winners <= 1) EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3}));
+        else EXPECT_EQ(std::count(points.begin(), points.end(), 3), winners);
     }
 
     world.RunSeconds(3.2);
