@@ -95,6 +95,10 @@ void TournamentScriptVS::BlueOn() {
 void TournamentScriptVS::EndTournament() {
     PlayerPrefs::SetInt(PlayerCountKey(0), ColorCount[0]);
     PlayerPrefs::SetInt(PlayerCountKey(1), ColorCount[1]);
+    // A drawn match writes no team points: the keys must not hand this
+    // match's points to the next one a second time.
+    PlayerPrefs::DeleteKey(NewCountKey(0));
+    PlayerPrefs::DeleteKey(NewCountKey(1));
     auto passOn = [](int count, const std::string& scene) {
         PlayerPrefs::SetInt(keys::kTournamentLevelCount, count);
         SceneManager::LoadScene(scene);

@@ -75,6 +75,7 @@ TEST_F(TwoTeamScoreboard, RedThenBlueThenTheNextMatchAfterFourPointSevenSeconds)
     EXPECT_EQ(PlayerPrefs::GetInt("RedPlayerCount"), 6);
     EXPECT_EQ(PlayerPrefs::GetInt("BluePlayerCount"), 0);
     EXPECT_FALSE(PlayerPrefs::HasKey("GreenPlayerCount")) << "only the two team totals";
+    EXPECT_FALSE(PlayerPrefs::HasKey("RedNewCount")) << "a drawn next match cannot score these points again";
     EXPECT_EQ(Scene(), "Match2");
 }
 
