@@ -9,7 +9,7 @@ namespace jv {
 
 void InstallGameParts() {
     SetGameCatalogue(GamesCatalogue());
-    SetTournamentPanelBuilders({BuildRandomRollerPanel, BuildBigTournamentPanel});
+    SetTournamentPanelBuilders({BuildRandomRollerPanel, BuildBigTournamentPanel, BuildVsTournamentPanel});
 }
 
 // Build-index order: the shell's scenes, the scoreboards, then every built
@@ -28,6 +28,7 @@ void RegisterGameScenes(World& world) {
         {"menu", BuildMenuScene},
         // tournament scenes
         {"TournamentScene", BuildTournamentScene},
+        {"TournamentSceneVS", BuildTournamentSceneVS},
     };
     for (const Row& r : kScenes) world.RegisterScene(r.name, r.build);
     for (const CatalogueRow& r : GameCatalogue())

@@ -13,6 +13,7 @@
 #include "games/sea_battle/sea_battle_scene.h"
 #include "games/soccer/soccer_scene.h"
 #include "games/sumo/sumo_scene.h"
+#include "games/tanks/flag_scene.h"
 #include "games/tanks/tank_scene.h"
 // scene headers: end
 
@@ -48,9 +49,9 @@ constexpr CatalogueRow kRows[] = {
     {"TankMap8", BuildTankMap8, K::TankMap, kFour, true},
     {"TankDeathmatch1", BuildTankDeathmatch1, K::TankDeathmatch, kFour, true},
     {"TankDeathmatch2", BuildTankDeathmatch2, K::TankDeathmatch, kFour, true},
-    {"TankFlag1", nullptr, K::TankFlag, kTeams, false},
-    {"TankFlag2", nullptr, K::TankFlag, kTeams, false},
-    {"TankFlag3", nullptr, K::TankFlag, kTeams, false},
+    {"TankFlag1", BuildTankFlag1, K::TankFlag, kTeams, true},
+    {"TankFlag2", BuildTankFlag2, K::TankFlag, kTeams, true},
+    {"TankFlag3", BuildTankFlag3, K::TankFlag, kTeams, true},
     {"Soccer", BuildSoccerScene, K::Game, kTeams, true},
     {"SeaBattle", BuildSeaBattleScene, K::Game, kFour, true},
     {"Ghost", BuildGhostScene, K::Game, kFour, true},

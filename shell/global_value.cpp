@@ -6,17 +6,18 @@
 namespace jv {
 
 namespace {
-int ReadFlag(const char* key, int defaultValue) {
-    if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, defaultValue);
-    return PlayerPrefs::GetInt(key, defaultValue);
+// A flag's default is stored the first time it is read.
+int ReadFlag(const keys::Key& key) {
+    if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, key.defaultInt);
+    return PlayerPrefs::GetInt(key, key.defaultInt);
 }
 }  // namespace
 
-int GlobalValue::VideoAppear() { return ReadFlag(keys::kVideoAppear, 0); }
+int GlobalValue::VideoAppear() { return ReadFlag(keys::kVideoAppear); }
 void GlobalValue::SetVideoAppear(int v) { PlayerPrefs::SetInt(keys::kVideoAppear, v); }
-int GlobalValue::UITpyeAppear() { return ReadFlag(keys::kUiTypeAppear, 1); }
+int GlobalValue::UITpyeAppear() { return ReadFlag(keys::kUiTypeAppear); }
 void GlobalValue::SetUITpyeAppear(int v) { PlayerPrefs::SetInt(keys::kUiTypeAppear, v); }
-int GlobalValue::CommentAppear() { return ReadFlag(keys::kCommentAppear, 0); }
+int GlobalValue::CommentAppear() { return ReadFlag(keys::kCommentAppear); }
 void GlobalValue::SetCommentAppear(int v) { PlayerPrefs::SetInt(keys::kCommentAppear, v); }
 
 }  // namespace jv

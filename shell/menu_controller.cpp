@@ -368,7 +368,7 @@ void MenuController::VideoRewarded() {
     if (GameObject* button = itemToUnlock.get()) {
         const std::string& name = button->name;
         bool unlockable = std::find_if(std::begin(keys::kUnlockKeys), std::end(keys::kUnlockKeys),
-                                       [&](const char* k) { return name == k; }) != std::end(keys::kUnlockKeys);
+                                       [&](const keys::Key& k) { return name == k.name; }) != std::end(keys::kUnlockKeys);
         // A second reward for the same game leaves its stored value alone.
         if (unlockable && !PlayerPrefs::HasKey(name)) PlayerPrefs::SetString(name, name);
     }

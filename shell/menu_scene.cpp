@@ -6,6 +6,7 @@
 #include "shell/menu_controller.h"
 #include "shell/options_intro.h"
 #include "shell/party_ui.h"
+#include "shell/rate_script.h"
 #include "shell/shell_scenes.h"
 #include "shell/un_lock_new_game.h"
 
@@ -223,15 +224,7 @@ void BuildTournaments(MenuController& m, GameObject& canvas, GameObject& menu) {
     }
     if (gTournamentPanels.bigTournament) m.BigTournamentCamera = gTournamentPanels.bigTournament(canvas, menu);
 
-    // The two-team chooser's matches are added with the two-team games.
-    GameObject* vsPanel = AddPanel(canvas, "VSTournamentCamera", kFullScreen, kPanelColor, false);
-    AddPartyLabel(*vsPanel, "VSTournamentTitle", "二对二：依次选择三场比赛", "Two against two: choose three matches",
-                  {0, 420, 1500, 110}, 72);
-    // Until the two-team games are in, say so rather than show an empty panel.
-    AddPartyLabel(*vsPanel, "VSTournamentSoon", "二对二比赛即将推出", "Two-team matches are coming soon",
-                  {0, 0, 1400, 120}, 64, Color::Hex(0xFFE0B2));
-    BackButton(*vsPanel, menu, "BackToTournamentsVS");
-    m.VSTournamentCamera = vsPanel;
+    if (gTournamentPanels.vsTournament) m.VSTournamentCamera = gTournamentPanels.vsTournament(canvas, menu);
 }
 
 void BuildOptions(GameObject& canvas) {
@@ -293,6 +286,8 @@ void BuildMenuScene() {
     BuildTournaments(*m, *canvas, *menu);
     BuildBots(*m, *canvas, *menu);
     BuildOptions(*canvas);
+    // Counted on every visit to the menu; shown over it when due.
+    BuildRatePrompt(*canvas);
 }
 
 }  // namespace jv

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "shell/stored_keys.h"
+
 namespace jv {
 
 // Seats are always Red, Blue, Green, Yellow, index 0 to 3.
@@ -22,8 +24,8 @@ SeatRole SeatRoleFor(int playerNumers, int needBot, int seat);
 void SetBotsOnly(bool on);
 bool BotsOnly();
 
-// "RedNewCount" and friends.
-inline std::string NewCountKey(int seat) { return std::string(kSeatKeyPrefixes[seat & 3]) + "NewCount"; }
-inline std::string PlayerCountKey(int seat) { return std::string(kSeatKeyPrefixes[seat & 3]) + "PlayerCount"; }
+// "RedNewCount" and friends, from the key table.
+inline std::string NewCountKey(int seat) { return keys::kNewCount[seat & 3]; }
+inline std::string PlayerCountKey(int seat) { return keys::kPlayerCount[seat & 3]; }
 
 }  // namespace jv

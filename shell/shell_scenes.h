@@ -19,6 +19,8 @@ struct TournamentPanelBuilders {
     GameObject* (*randomRoller)(GameObject& parent, bool tanks) = nullptr;
     // The five-match chooser; `menu` receives its back button.
     GameObject* (*bigTournament)(GameObject& parent, GameObject& menu) = nullptr;
+    // The two-team chooser, named "VSTournamentCamera"; `menu` receives its back button.
+    GameObject* (*vsTournament)(GameObject& parent, GameObject& menu) = nullptr;
 };
 void SetTournamentPanelBuilders(TournamentPanelBuilders builders);
 

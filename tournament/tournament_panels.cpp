@@ -11,6 +11,7 @@
 #include "tournament/chose_button_script.h"
 #include "tournament/random_level_tanks.h"
 #include "tournament/tournament_scenes.h"
+#include "tournament/vs_tournament_script.h"
 
 namespace jv {
 
@@ -141,6 +142,51 @@ GameObject* BuildBigTournamentPanel(GameObject& parent, GameObject& menu) {
     }
     AddPartyButton(*panel, "ClearLevels", "清除", "Clear", {500, -400, 320, 130}, *panel, "ClearLevels");
     AddPartyButton(*panel, "BackToTournaments", "返回", "Back", {-760, -400, 280, 130}, menu, "BackToTournaments")
+        ->isBackButton = true;
+    panel->SetActive(false);
+    return panel;
+}
+
+GameObject* BuildVsTournamentPanel(GameObject& parent, GameObject& menu) {
+    GameObject* panel = AddPanel(parent, "VSTournamentCamera", {0, 0, 1920, 1080}, kPanelColor);
+    panel->AddComponent<AudioSource>();
+    auto* chooser = panel->AddComponent<VsTournamentScript>();
+    chooser->ButtonSound = {"click"};
+    chooser->ButtonSoundBack = {"click_back"};
+    AddPartyLabel(*panel, "VSTournamentTitle", "二对二：依次选择三场比赛", "Two against two: choose three matches",
+                  {0, 420, 1500, 110}, 72);
+
+    struct Entry {
+        const char* name;
+        const char* chinese;
+        const char* english;
+        const char* scene;
+    };
+    // The two-team games: soccer and the flag maps, each its own entry.
+    static const Entry kEntries[] = {
+        {"ChoseSoccer", "足球", "Soccer", "Soccer"},
+        {"ChoseTankFlag1", "夺旗 1", "Flag 1", "TankFlag1"},
+        {"ChoseTankFlag2", "夺旗 2", "Flag 2", "TankFlag2"},
+        {"ChoseTankFlag3", "夺旗 3", "Flag 3", "TankFlag3"},
+    };
+    int i = 0;
+    for (const Entry& e : kEntries) {
+        const float x = -540.0f + 360.0f * static_cast<float>(i);
+        Button* b = AddPartyButton(*panel, e.name, e.chinese, e.english, {x, 100, 320, 180}, *panel, "PlaySound");
+        if (!EntryPlayable(e.scene, false, false, false)) b->interactable = false;
+        b->target = &b->gameObject();
+        b->operation = "MyButton";
+        auto* chose = b->gameObject().AddComponent<ChoseButtonScript>();
+        chose->MyLevelName = e.scene;
+        chose->IsVS = true;
+        chose->VSScript = chooser;
+        chose->Mytext = AddLabel(b->gameObject(), std::string(e.name) + "Number", "", {128, 52, 60, 64}, 54,
+                                 Color::Hex(0x8E0000));
+        ++i;
+    }
+    AddPartyButton(*panel, "ClearLevels", "清除", "Clear", {500, -400, 320, 130}, *panel, "ClearLevels");
+    AddPartyButton(*panel, "BackToTournamentsVS", "返回", "Back", {-760, -400, 280, 130}, menu,
+                   "BackToTournamentsVS")
         ->isBackButton = true;
     panel->SetActive(false);
     return panel;

@@ -9,6 +9,7 @@
 #include "shell/party_ui.h"
 #include "tournament/tournament_scenes.h"
 #include "tournament/tournament_script.h"
+#include "tournament/tournament_script_vs.h"
 
 namespace jv {
 
@@ -142,6 +143,73 @@ void BuildTournamentScene() {
         s->Confetti[k] = &confetti->gameObject();
 
         // Last, so it dims everything of its seat until the seat's turn.
+        GameObject* cover = AddPanel(*column, "BlackLight" + colour, {0, 0, 380, 720}, Color(0, 0, 0, 0.65f));
+        s->BlackLight[k] = cover;
+    }
+
+    GameObject* menuButton = AddPanel(*canvas, "ButtonMenu", {0, -460, 520, 140}, Color(0, 0, 0, 0));
+    AddPartyButton(*menuButton, "MainMenuButton", "返回菜单", "Back to menu", {0, 0, 480, 130}, *board,
+                   "MainMenuButton")
+        ->isBackButton = true;
+    menuButton->SetActive(false);
+    s->ButtonMenu = menuButton;
+}
+
+// The two-team scoreboard: the four seats' figures in seat order, each
+// under its team's colour and name, the team's total under both of its
+// figures.
+void BuildTournamentSceneVS() {
+    BuildMainCamera();
+    GameObject* canvas = BuildCanvas();
+    AddPanel(*canvas, "Background", {0, 0, 1920, 1080}, Color::Hex(0x283593));
+    AddPartyLabel(*canvas, "Title", "二对二积分", "Team scores", {0, 440, 1200, 120}, 84);
+
+    GameObject* board = CreateObject("TournamentScriptVS");
+    board->AddComponent<AudioSource>();
+    auto* s = board->AddComponent<TournamentScriptVS>();
+    s->FloatingText = FloatingTextTemplate;
+    s->CountPlusSound = {"count_plus"};
+    s->LuserSound = {"loser"};
+    s->WinnerSound = {"winner"};
+    s->ButtonSound = {"click"};
+
+    // Team Red on the left (Red, Yellow), team Blue on the right (Blue, Green).
+    constexpr int kTeamOfSeat[4] = {0, 1, 1, 0};
+    constexpr float kColumnX[4] = {-630, 210, 630, -210};
+    static const char* kTeamChinese[2] = {"红队", "蓝队"};
+    static const char* kTeamEnglish[2] = {"Team Red", "Team Blue"};
+    for (int k = 0; k < 4; ++k) {
+        const std::string colour = SeatColorName(k);
+        const int team = kTeamOfSeat[k];
+        GameObject* column = AddPanel(*canvas, "Seat" + colour, {kColumnX[k], 10, 380, 720},
+                                      SeatColor(team).Scaled(0.45f));
+        AddPartyLabel(*column, "Name" + colour, kTeamChinese[team], kTeamEnglish[team], {0, 290, 340, 90}, 60,
+                      NameColour(team));
+
+        Image* stars = AddIcon(*column, "Stars" + colour, "stars", {0, 60, 360, 360}, Color::Hex(0xFFEE58));
+        stars->shape = Image::Shape::Star;
+        stars->gameObject().SetActive(false);
+        s->Stars[k] = &stars->gameObject();
+
+        GameObject* figure = CreateObject("Figure" + colour, column);
+        auto* body = figure->AddComponent<Image>();
+        body->shape = Image::Shape::Marker;
+        body->seat = k;
+        body->color = SeatColor(k);
+        body->rect = {0, 60, 240, 240};
+        s->Anim[k] = figure->AddComponent<Animation>();
+        figure->AddComponent<FigureMotion>();
+
+        Image* plus = AddIcon(*column, "Plus" + colour, "plus", {-120, -220, 90, 90}, Color::Hex(0xFFD54F));
+        plus->gameObject().SetActive(false);
+        s->PlusObj[k] = &plus->gameObject();
+
+        s->CountText[k] = AddLabel(*column, "CountText" + colour, "0", {0, -220, 300, 140}, 110);
+
+        Image* confetti = AddIcon(*column, "Confetti" + colour, "trophy", {122, 182, 140, 140}, Color::Hex(0xFFC107));
+        confetti->gameObject().SetActive(false);
+        s->Confetti[k] = &confetti->gameObject();
+
         GameObject* cover = AddPanel(*column, "BlackLight" + colour, {0, 0, 380, 720}, Color(0, 0, 0, 0.65f));
         s->BlackLight[k] = cover;
     }

@@ -7,6 +7,7 @@ namespace jv {
 namespace {
 
 constexpr const char* kCellKinds = "# H T > < ^ v o 1-4 a-d .";
+constexpr const char* kFlagCellKinds = "# H R B 1-6 a-f .";
 // Planes appear a unit beyond the arena's edge and leave through strips
 // further out, so a plane never starts inside the strip it leaves by.
 constexpr float kPlaneStartMargin = 1.0f;
@@ -26,6 +27,17 @@ bool IsCell(char ch) {
     }
 }
 
+// A capture-the-flag arena: no planes and no turrets (their shots know only
+// the untagged tanks of the other modes), two flags, six doors.
+bool IsFlagCell(char ch) {
+    switch (ch) {
+        case '#': case 'H': case 'R': case 'B': case '.':
+            return true;
+        default:
+            return (ch >= '1' && ch <= '6') || (ch >= 'a' && ch <= 'f');
+    }
+}
+
 std::string Quote(char ch) { return std::string("'") + ch + "'"; }
 
 }  // namespace
@@ -35,9 +47,24 @@ Vector2 TankLevel::CellCentre(int c, int r) const {
 }
 
 std::optional<TankLevel> TankLevel::Load(const std::string& assetPath, bool deathmatch, std::string& error) {
+    return Load(assetPath, deathmatch ? TankArena::Deathmatch : TankArena::Classic, error);
+}
+
+std::optional<TankLevel> TankLevel::Load(const std::string& assetPath, TankArena kind, std::string& error) {
     auto file = LevelFile::Load(assetPath, error);
     if (!file) return std::nullopt;
-    return Parse(*file, deathmatch, error);
+    return Parse(*file, kind, error);
+}
+
+std::optional<TankLevel> TankLevel::Parse(const std::string& name, const std::string& text, TankArena kind,
+                                          std::string& error) {
+    auto file = LevelFile::Parse(name, text, error);
+    if (!file) return std::nullopt;
+    return Parse(*file, kind, error);
+}
+
+std::optional<TankLevel> TankLevel::Parse(const LevelFile& file, bool deathmatch, std::string& error) {
+    return Parse(file, deathmatch ? TankArena::Deathmatch : TankArena::Classic, error);
 }
 
 std::optional<TankLevel> TankLevel::Parse(const std::string& name, const std::string& text, bool deathmatch,
@@ -47,7 +74,9 @@ std::optional<TankLevel> TankLevel::Parse(const std::string& name, const std::st
     return Parse(*file, deathmatch, error);
 }
 
-std::optional<TankLevel> TankLevel::Parse(const LevelFile& file, bool deathmatch, std::string& error) {
+std::optional<TankLevel> TankLevel::Parse(const LevelFile& file, TankArena kind, std::string& error) {
+    const bool deathmatch = kind == TankArena::Deathmatch;
+    const bool flag = kind == TankArena::Flag;
     auto fail = [&](int line, const std::string& reason) {
         error = file.Error(line, reason);
         return std::nullopt;
@@ -58,6 +87,7 @@ std::optional<TankLevel> TankLevel::Parse(const LevelFile& file, bool deathmatch
     for (const LevelSection& s : file.sections()) {
         const LevelSection** slot = s.name == "grid" ? &gridSection : s.name == "planes" ? &planeSection : nullptr;
         if (!slot) return fail(s.number, "unknown section [" + s.name + "] (an arena has [grid] and [planes])");
+        if (flag && slot == &planeSection) return fail(s.number, "a capture-the-flag arena has no planes");
         if (*slot) return fail(s.number, "a second [" + s.name + "] section");
         *slot = &s;
     }
@@ -84,6 +114,8 @@ std::optional<TankLevel> TankLevel::Parse(const LevelFile& file, bool deathmatch
                                         std::to_string(kMinHeight) + " to " + std::to_string(kMaxHeight));
 
     std::array<int, 4> seatLine{}, lightLine{};
+    std::array<int, kDoors> doorLine{}, doorSpawnLine{};
+    std::array<int, 2> flagLine{};
     std::vector<std::pair<int, int>> dropCells;  // column, row
     for (int r = 0; r < level.height; ++r) {
         const std::string& row = level.grid[static_cast<size_t>(r)];
@@ -91,12 +123,37 @@ std::optional<TankLevel> TankLevel::Parse(const LevelFile& file, bool deathmatch
         for (int c = 0; c < level.width; ++c) {
             char ch = row[static_cast<size_t>(c)];
             std::string where = "column " + std::to_string(c + 1);
-            if (!IsCell(ch)) return fail(line, Quote(ch) + " at " + where + " is not a cell (" + kCellKinds + ")");
+            if (flag ? !IsFlagCell(ch) : !IsCell(ch))
+                return fail(line, Quote(ch) + " at " + where + " is not a cell (" + (flag ? kFlagCellKinds : kCellKinds) +
+                                      ")");
             bool ring = r == 0 || c == 0 || r == level.height - 1 || c == level.width - 1;
             // Nothing may leave the arena: bullets would fly on for ever.
             if (ring && ch != '#') return fail(line, Quote(ch) + " at " + where + ": the outer ring must be wall '#'");
             Vector2 at = level.CellCentre(c, r);
-            switch (ch) {
+            if (flag) {
+                // One of each: a second one would leave a door or flag unused.
+                auto once = [&](std::array<int, kDoors>& lines, size_t k, std::array<Vector2, kDoors>& where_) {
+                    if (lines[k]) return false;
+                    lines[k] = line;
+                    where_[k] = at;
+                    return true;
+                };
+                if (ch >= '1' && ch <= '6' && !once(doorSpawnLine, static_cast<size_t>(ch - '1'), level.doorSpawns))
+                    return fail(line, "a second spawn " + Quote(ch) + " (the first is on line " +
+                                          std::to_string(doorSpawnLine[static_cast<size_t>(ch - '1')]) + ")");
+                if (ch >= 'a' && ch <= 'f' && !once(doorLine, static_cast<size_t>(ch - 'a'), level.doors))
+                    return fail(line, "a second door " + Quote(ch) + " (the first is on line " +
+                                          std::to_string(doorLine[static_cast<size_t>(ch - 'a')]) + ")");
+                if (ch == 'R' || ch == 'B') {
+                    const size_t k = ch == 'R' ? 0 : 1;
+                    if (flagLine[k]) return fail(line, "a second flag " + Quote(ch) + " (the first is on line " +
+                                                           std::to_string(flagLine[k]) + ")");
+                    flagLine[k] = line;
+                    level.flags[k] = at;
+                }
+                if (ch == 'H') level.hazards.push_back(at);
+            }
+            switch (flag ? '.' : ch) {
                 case 'H': level.hazards.push_back(at); break;
                 case 'T': level.turrets.push_back({at, 0, true}); break;
                 case '>': level.turrets.push_back({at, 0, false}); break;
@@ -141,6 +198,19 @@ std::optional<TankLevel> TankLevel::Parse(const LevelFile& file, bool deathmatch
             level.walls.push_back({(a + b) * 0.5f, {(end - c) * kCell, kCell}});
             c = end;
         }
+    }
+    if (flag) {
+        for (int k = 0; k < kDoors; ++k) {
+            if (!doorSpawnLine[static_cast<size_t>(k)])
+                return fail(gridSection->number, "no spawn '" + std::to_string(k + 1) + "' in the grid");
+            if (!doorLine[static_cast<size_t>(k)])
+                return fail(gridSection->number, std::string("no door '") + static_cast<char>('a' + k) + "' in the grid");
+        }
+        for (size_t k = 0; k < 2; ++k)
+            if (!flagLine[k]) return fail(gridSection->number, std::string("no flag '") + (k ? 'B' : 'R') + "' in the grid");
+        // The seats' first places are the doors' spawns: Red 0, Blue 3, Green 5, Yellow 2.
+        level.spawns = {level.doorSpawns[0], level.doorSpawns[3], level.doorSpawns[5], level.doorSpawns[2]};
+        return level;
     }
     for (int k = 0; k < 4; ++k)
         if (!seatLine[static_cast<size_t>(k)])

@@ -25,6 +25,15 @@ namespace jv {
 // "from left|right ROW" or "from top|bottom COLUMN" (counted from 1 at the
 // top-left); every drop marker lies on a plane's path. A deathmatch arena
 // has no planes and no drop markers, and all four lights.
+//
+// A capture-the-flag arena (tankflag<N>.txt) has neither planes nor turrets;
+// its grid has instead:
+//
+//   R B  the red and the blue flag, each standing on its team's base
+//   a-f  door 0 to 5 (red side a b c, blue side d e f), its light beside it
+//   1-6  the spawn point behind door 0 to 5
+enum class TankArena { Classic, Deathmatch, Flag };
+
 struct TankLevel {
     static constexpr float kCell = 0.6f;  // world units per grid cell
     static constexpr int kMinWidth = 8, kMaxWidth = 32;  // 32 x 0.6 fills the 19.2-unit screen
@@ -54,6 +63,11 @@ struct TankLevel {
     std::array<Vector2, 4> lights{};  // deathmatch only
     std::vector<Flight> planes;       // classic only: two
     std::vector<Block> finishes;      // where planes leave: one strip beyond each side
+    // Capture the flag only.
+    static constexpr int kDoors = 6;
+    std::array<Vector2, kDoors> doors{};        // by door index
+    std::array<Vector2, kDoors> doorSpawns{};   // behind each door
+    std::array<Vector2, 2> flags{};             // red (0) and blue (1), on their bases
 
     // The centre of a cell (column c, row r, both from 0 at the top-left).
     Vector2 CellCentre(int c, int r) const;
@@ -65,6 +79,10 @@ struct TankLevel {
     static std::optional<TankLevel> Parse(const std::string& name, const std::string& text, bool deathmatch,
                                           std::string& error);
     static std::optional<TankLevel> Load(const std::string& assetPath, bool deathmatch, std::string& error);
+    static std::optional<TankLevel> Parse(const LevelFile& file, TankArena kind, std::string& error);
+    static std::optional<TankLevel> Parse(const std::string& name, const std::string& text, TankArena kind,
+                                          std::string& error);
+    static std::optional<TankLevel> Load(const std::string& assetPath, TankArena kind, std::string& error);
 };
 
 }  // namespace jv

@@ -445,6 +445,13 @@ void BuildTankSceneFromFile(const std::string& assetPath, TankMode mode) {
     BuildTankScene(*level, mode);
 }
 
+void tank_parts::SetUpPhysics() { jv::SetUpPhysics(); }
+void tank_parts::BuildArena(const TankLevel& level) { jv::BuildArena(level); }
+GameObject* tank_parts::BuildTank(int seat, bool bot, Vector2 at, TankMode mode) {
+    return jv::BuildTank(seat, bot, at, mode);
+}
+GameObject* tank_parts::Point(const std::string& name, Vector2 at, float angle) { return jv::Point(name, at, angle); }
+
 void BuildTankMap1() { BuildTankSceneFromFile("levels/tank1.txt", TankMode::Classic); }
 void BuildTankMap2() { BuildTankSceneFromFile("levels/tank2.txt", TankMode::Classic); }
 void BuildTankMap3() { BuildTankSceneFromFile("levels/tank3.txt", TankMode::Classic); }

@@ -5,6 +5,10 @@
 #include "games/tanks/tank_level.h"
 
 namespace jv {
+class GameObject;
+}
+
+namespace jv {
 
 enum class TankMode { Classic, Deathmatch };
 
@@ -28,6 +32,17 @@ void BuildTankMap8();
 // The 120-second deathmatches, "TankDeathmatch1" and "TankDeathmatch2".
 void BuildTankDeathmatch1();
 void BuildTankDeathmatch2();
+
+// The pieces every tank arena is made of, for the scenes of other modes
+// (capture the flag builds its own on them).
+namespace tank_parts {
+void SetUpPhysics();
+void BuildArena(const TankLevel& level);
+// A seat's tank facing the arena's middle, in the seat's colour; a bot's
+// (TankAI) is built inactive.
+GameObject* BuildTank(int seat, bool bot, Vector2 at, TankMode mode);
+GameObject* Point(const std::string& name, Vector2 at, float angle = 0);
+}  // namespace tank_parts
 
 // A tank scene on an arena (tests build their own arenas with it).
 void BuildTankScene(const TankLevel& level, TankMode mode);

@@ -34,12 +34,6 @@ protected:
     EveryMatchScene() {
         Audio::SetBackend(&audio);
         RegisterGameScenes(world);
-        // Until the two-team scoreboard is built, a stand-in takes the hand-off.
-        if (world.SceneIndex("TournamentSceneVS") < 0) world.RegisterScene("TournamentSceneVS", [] {});
-    }
-    bool TwoTeam() const {
-        const CatalogueRow* row = FindCatalogueRow(GetParam());
-        return row && row->seating == Seating::TwoTeam;
     }
     ~EveryMatchScene() override { Audio::SetBackend(nullptr); }
 
@@ -54,6 +48,28 @@ protected:
             for (const char* area : {"Track1", "Track2", "Track3", "Finish"})
                 if (GameObject* a = Find(area))
                     for (Component* c : car->GetComponents<Component>()) c->OnTriggerEnter2D(*a->GetComponent<Collider2D>());
+    }
+    // Capture the flag ends only with a goal: the idle human's tank is
+    // carried over the enemy flag and home.
+    void CarryIdleFlagTank() {
+        const CatalogueRow* row = FindCatalogueRow(GetParam());
+        if (!row || row->kind != SceneKind::TankFlag) return;
+        GameObject* tank = Find(kSeatObjectNames[0]);
+        if (!tank) return;
+        for (const char* area : {"BlueFlag", "RedBase"})
+            if (GameObject* a = Find(area))
+                for (Component* c : tank->GetComponents<Component>()) c->OnTriggerEnter2D(*a->GetComponent<Collider2D>());
+    }
+    bool TwoTeams() const {
+        const CatalogueRow* row = FindCatalogueRow(GetParam());
+        return row && row->seating == Seating::TwoTeam;
+    }
+    // Three against three in capture the flag, the one person against the
+    // lone bot in soccer; four seats everywhere else.
+    int ExpectedTanksOrSeats() const {
+        const CatalogueRow* row = FindCatalogueRow(GetParam());
+        if (row && row->kind == SceneKind::TankFlag) return 6;
+        return GetParam() == "Soccer" ? 2 : 4;
     }
     // The interstitials of one match: one, or one per car home in a race.
     int ExpectedInterstitials() const {
@@ -71,15 +87,14 @@ TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
     world.Frame();
     MatchController* match = world.FindObjectOfType<MatchController>();
     ASSERT_TRUE(match) << "a match scene has its controller";
-    if (!TwoTeam()) {
-        EXPECT_EQ(match->OccupiedSeats(), 4);
-    }
+    EXPECT_EQ(match->OccupiedSeats(), ExpectedTanksOrSeats());
 
     bool carried = false;
     while (!match->Ended() && world.time() < kBoundSeconds) {
         world.Frame();
         if (!carried && world.time() > 150) {
             CarryIdleRaceCar();
+            CarryIdleFlagTank();
             carried = true;
         }
     }
@@ -96,34 +111,34 @@ TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
         return;
     }
     // Every seat written: the four places, or after a tie the zeros and
-    // the earlier places.
+    // the earlier places; two teams write their two keys.
     std::vector<int> sorted = points;
     std::sort(sorted.begin(), sorted.end());
-    if (TwoTeam()) {
-        // The team keys: 3 for the winners, 0 for the others, or nothing on a draw.
-        for (int p : points) EXPECT_TRUE(p == kUnwritten || p == 0 || p == 3) << p;
+    if (TwoTeams()) {
+        // The winning team 3, the other 0; a draw writes nothing.
+        EXPECT_EQ(points[2], kUnwritten);
+        EXPECT_EQ(points[3], kUnwritten);
+        const bool drawn = points[0] == kUnwritten && points[1] == kUnwritten;
+        EXPECT_TRUE(drawn || points[0] + points[1] == 3) << points[0] << " " << points[1];
     } else if (ShownAt("GameOverTie") >= 0) {
         for (int p : points) EXPECT_TRUE(p >= 0 && p <= 2) << p;
     } else {
-        // Four places, or seats tied on a score sharing the best place they
-        // hold together (5, 3, 3, 0 gives 3, 2, 2, 0).
-        EXPECT_EQ(sorted.back(), 3) << "a winner";
-        for (size_t i = 0; i < sorted.size(); ++i) {
-            EXPECT_TRUE(sorted[i] == static_cast<int>(i) || (i > 0 && sorted[i] == sorted[i - 1]) ||
-                        (i + 1 < sorted.size() && sorted[i] == sorted[i + 1]))
-                << "place points " << sorted[0] << sorted[1] << sorted[2] << sorted[3];
-        }
+        int winners = 0;
         for (int k = 0; k < 4; ++k) {
             if (ShownAt(std::string("Win") + kSeatKeyPrefixes[k]) >= 0) {
                 EXPECT_EQ(points[k], 3) << "the winner";
+                ++winners;
             }
         }
+        // Seats sharing the top score all win; the others keep their places.
+        if (winners <= 1) EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3}));
+        else EXPECT_EQ(std::count(points.begin(), points.end(), 3), winners);
     }
 
     world.RunSeconds(3.2);
     double loaded = -1;
     for (const TraceEvent* e : trace.Of("scene"))
-        if (e->Text("name") == (TwoTeam() ? "TournamentSceneVS" : "TournamentScene")) loaded = e->t;
+        if (e->Text("name") == ScoreboardSceneFor(GetParam())) loaded = e->t;
     ASSERT_GE(loaded, 0) << "the scoreboard";
     EXPECT_NEAR(loaded - over, 3.0, 1.0 / 60 + 1e-9);
     EXPECT_LT(ShownAt("GameOverButtons"), 0);

@@ -45,7 +45,8 @@ TEST_F(Catalogue, MenuGreysWhatIsNotBuilt) {
     };
     EXPECT_TRUE(interactable("TankButton8"));
     EXPECT_TRUE(interactable("TankButtonDeath2"));
-    EXPECT_FALSE(interactable("TankButtonFlag1"));
+    EXPECT_TRUE(interactable("TankButtonFlag1"));
+    EXPECT_FALSE(interactable("NinjaGameButton"));
     EXPECT_TRUE(interactable("RaceButton6"));
     EXPECT_TRUE(interactable("RunMap1"));
 }
