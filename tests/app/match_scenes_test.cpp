@@ -130,9 +130,15 @@ TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
                 ++winners;
             }
         }
-        // Seats sharing the top score all win; the others keep their places.
-        if (winners <= 1) EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3}));
-        else EXPECT_EQ(std::count(points.begin(), points.end(), 3), winners);
+        // Seats sharing the top score all win; the others keep their places,
+        // seats tied below the top sharing the best place they hold together
+        // (5, 3, 3, 0 gives 3, 2, 2, 0).
+        EXPECT_EQ(std::count(points.begin(), points.end(), 3), std::max(winners, 1));
+        for (size_t i = 0; i + static_cast<size_t>(std::max(winners, 1)) < sorted.size(); ++i) {
+            EXPECT_TRUE(sorted[i] == static_cast<int>(i) || (i > 0 && sorted[i] == sorted[i - 1]) ||
+                        (i + 1 < sorted.size() && sorted[i] == sorted[i + 1]))
+                << "place points " << sorted[0] << sorted[1] << sorted[2] << sorted[3];
+        }
     }
 
     world.RunSeconds(3.2);
