@@ -1,12 +1,16 @@
 #include "shell/match_scene.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "platform/engine/game_object.h"
 #include "shell/ads_control.h"
+#include "shell/contrast.h"
 #include "shell/options_intro.h"
+#include "shell/pause_menu.h"
 
 namespace jv {
 
@@ -78,7 +82,50 @@ Button* AddButton(GameObject& parent, const std::string& name, const std::string
     b->operation = operation;
     b->argument = argument;
     b->color = Color::Hex(0xFFB300);
+    // The caption is a child text in dark ink: white on the amber face
+    // is unreadable. Callers that recolour the face pick its ink again.
+    if (!label.empty()) {
+        AddLabel(*o, name + "Text", label, {0, 0, rect.w - 16, rect.h - 8},
+                 static_cast<int>(std::min(56.0f, rect.h * 0.42f)), InkFor(b->color));
+    }
     return b;
+}
+
+Text* ButtonCaption(Button& b) {
+    for (Transform* t : b.transform().children())
+        if (Text* caption = t->gameObject().GetComponent<Text>(); caption && t->gameObject().name == b.gameObject().name + "Text")
+            return caption;
+    return nullptr;
+}
+
+void SetButtonFace(Button& b, Color face) {
+    b.color = face;
+    if (Text* caption = ButtonCaption(b)) caption->color = InkFor(face);
+}
+
+void BuildPauseMenu(MatchController& c, GameObject& canvas) {
+    GameObject& owner = c.gameObject();
+    auto* pause = owner.AddComponent<PauseMenu>();
+    pause->match = &c;
+
+    // Top centre: the four corners are the seats'.
+    Button* open = AddButton(canvas, "PauseButton", "II", {0, 496, 110, 76}, owner, "PauseGame");
+    SetButtonFace(*open, Color::Hex(0x263238));
+    open->isBackButton = true;
+    open->anchor = {0, 1};
+    pause->PauseButton = &open->gameObject();
+
+    GameObject* panel = CreateObject("PausePanel", &canvas);
+    auto* shade = panel->AddComponent<Image>();
+    shade->rect = {0, 0, 1920, 1080};
+    shade->color = Color(0, 0, 0, 0.78f);
+    panel->AddComponent<Button>()->rect = shade->rect;  // swallows touches meant for the match below
+    AddLabel(*panel, "PauseTitle", "暂停", {0, 300, 900, 150}, 120);
+    AddButton(*panel, "ResumeGame", "继续", {0, 90, 520, 140}, owner, "ResumeGame")->isBackButton = true;
+    AddButton(*panel, "PauseRestart", "重新开始", {0, -80, 520, 140}, owner, "PauseRestart");
+    AddButton(*panel, "PauseMainMenu", "主菜单", {0, -250, 520, 140}, owner, "PauseMainMenu");
+    panel->SetActive(false);
+    pause->PausePanel = panel;
 }
 
 void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& musicClip) {
@@ -100,6 +147,8 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
     AddButton(*buttons, "RestartButton", "再来一局", {220, 0, 380, 130}, owner, "RestartButton");
     buttons->SetActive(false);
     c.GameOverButtons = buttons;
+
+    BuildPauseMenu(c, canvas);
 
     Text* tie = AddLabel(canvas, "GameOverTie", "平局！", {0, 80, 900, 200}, 140, Color::Hex(0xFFFFFF));
     tie->gameObject().SetActive(false);

@@ -96,9 +96,9 @@ void BuildGameGrid(MenuController& m, GameObject& canvas, GameObject& menu) {
         ++i;
     }
     // The fifteenth cell: tournaments.
-    AddPartyButton(*grid, "TournamentButton", "锦标赛", "Tournament", {720, -120, 320, 150}, menu,
-                   "TournamentButton")
-        ->color = Color::Hex(0xFF7043);
+    SetButtonFace(*AddPartyButton(*grid, "TournamentButton", "锦标赛", "Tournament", {720, -120, 320, 150}, menu,
+                                  "TournamentButton"),
+                  Color::Hex(0xFF7043));
     Button* newGame = AddPartyButton(*grid, "UnLockNewGame", "解锁新游戏", "Unlock a new game",
                                      {0, -360, 460, 130}, *grid, {});
     newGame->gameObject().AddComponent<UnLockNewGame>();  // binds the click to its video
@@ -114,7 +114,7 @@ void BuildPlayerCount(MenuController& m, GameObject& canvas, GameObject& menu) {
         const std::string op = "Player" + std::to_string(n + 1);
         Button* b = AddPartyButton(*panel, op, kChinese[n], kEnglish[n],
                                    {-630.0f + 420.0f * static_cast<float>(n), 0, 360, 260}, menu, op);
-        b->color = SeatColor(n);
+        SetButtonFace(*b, SeatColor(n));
     }
     BackButton(*panel, menu, "BackToMainMenu");
     m.Cam.push_back(panel);

@@ -403,7 +403,8 @@ void SdlDevices::HandleEvent(const SDL_Event& e, int windowW, int windowH) {
                 if (p->seat >= 0) RefreshButton(p->seat);
             } else if (int d = PadDirIndex(b); d >= 0) {
                 p->dpad[static_cast<size_t>(d)] = down;
-            } else if (b == SDL_CONTROLLER_BUTTON_BACK && down) {
+            } else if ((b == SDL_CONTROLLER_BUTTON_BACK || b == SDL_CONTROLLER_BUTTON_START) && down) {
+                // Back goes back; Start pauses a match (the pause is its back button).
                 Key(SDL_SCANCODE_ESCAPE, true);
             }
             break;
