@@ -7,6 +7,7 @@
 #include "shell/ads_control.h"
 #include "shell/options_intro.h"
 #include "shell/seats.h"
+#include "shell/service.h"
 #include "shell/stored_keys.h"
 
 namespace jv {
@@ -75,6 +76,8 @@ MenuController::MenuController() {
     Operation("BackToPlayers", &MenuController::BackToPlayers);
     Operation("BackToTournaments", &MenuController::BackToTournaments);
     Operation("BackToTournamentsVS", &MenuController::BackToTournamentsVS);
+    Operation("BackToPlayerCount", &MenuController::BackToPlayerCount);
+    Operation("ComingSoon", &MenuController::ComingSoon);
     Operation("VideoRewarded", &MenuController::VideoRewarded);
     for (const MapButton& m : MapButtons()) {
         std::string scene = m.scene;
@@ -345,6 +348,20 @@ void MenuController::BackToPlayers() {
     ShowPanel(GameNum, false);
     PlayerPrefs::SetInt(keys::kNeedBot, 0);
     PlayBackSound();
+    SelectionIfOn();
+}
+
+void MenuController::BackToPlayerCount() {
+    PlayBackSound();
+    Show(BotsCam, false);
+    ShowPanel(1, true);
+    PlayerPrefs::SetInt(keys::kNeedBot, 0);
+    SelectionIfOn();
+}
+
+void MenuController::ComingSoon() {
+    PlayButtonSound();
+    if (Service* s = FindMainCameraService()) s->CallShowToast("即将推出，敬请期待");
     SelectionIfOn();
 }
 

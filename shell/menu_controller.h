@@ -85,6 +85,10 @@ public:
     void BackToPlayers();
     void BackToTournaments();
     void BackToTournamentsVS();
+    // The bots question back to the player count.
+    void BackToPlayerCount();
+    // A greyed game or map was pressed: say it is on its way.
+    void ComingSoon();
 
     // Run by the host bridge when the unlock video (request 3) was watched.
     void VideoRewarded();

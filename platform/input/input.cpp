@@ -139,10 +139,12 @@ void InputSystem::ApplyKey(const std::string& key, bool down) {
 }
 
 void InputSystem::HandleBack() {
-    // The scene marks its back button; otherwise an end-of-match main-menu button.
+    // The scene marks its back buttons and the one drawn on top (the last
+    // made: an open dialog over its screen) is pressed; otherwise an
+    // end-of-match main-menu button.
     Button* back = nullptr;
     for (Button* b : World::Current().FindObjectsOfType<Button>())
-        if (b->isBackButton && b->interactable) back = back ? back : b;
+        if (b->isBackButton && b->interactable && b->isActiveAndEnabled()) back = b;
     if (!back) back = Button::FindActive("MainMenuButton");
     if (back) back->Click();
 }

@@ -1,0 +1,87 @@
+// No screen of the party menu or the front menu is a dead end: every panel
+// goes back (by its button and by Esc), a greyed game answers a touch, and
+// the front menu asks before the game quits.
+
+#include <gtest/gtest.h>
+
+#include "tests/shell/party_fixture.h"
+
+namespace jv {
+namespace {
+
+class MenuWaysBack : public test::PartyFixture {
+protected:
+    void Esc() {
+        input().Queue({InputEvent::Kind::KeyDown, 0, {}, "Escape"});
+        input().Queue({InputEvent::Kind::KeyUp, 0, {}, "Escape"});
+        world.Frame();
+    }
+    void OpenMenu() {
+        Load("menu");
+        world.Frame();
+    }
+};
+
+TEST_F(MenuWaysBack, TheBotsQuestionGoesBackToThePlayerCountByButtonAndByEsc) {
+    OpenMenu();
+    Click("TournamentButton");
+    Click("Player2");
+    ASSERT_TRUE(Shown("BotsCam"));
+    Click("BackToPlayerCount");
+    EXPECT_FALSE(Shown("BotsCam"));
+    EXPECT_TRUE(Shown("PlayerCountPanel"));
+    EXPECT_EQ(PlayerPrefs::GetInt("NeedBot"), 0);
+
+    Click("Player3");
+    ASSERT_TRUE(Shown("BotsCam"));
+    Esc();
+    EXPECT_FALSE(Shown("BotsCam"));
+    EXPECT_TRUE(Shown("PlayerCountPanel"));
+    Esc();  // and on to the game grid
+    EXPECT_TRUE(Shown("GameGrid"));
+}
+
+TEST_F(MenuWaysBack, EscOnTheGridGoesToTheFrontMenuButClosesTheOptionsFirst) {
+    StandIns({"mainmenu"});
+    OpenMenu();
+    Click("OpenOption");
+    ASSERT_TRUE(Shown("OptionsPanel"));
+    Esc();
+    EXPECT_FALSE(Shown("OptionsPanel"));
+    EXPECT_EQ(world.activeScene().name, "menu");
+    Esc();
+    world.Frame();
+    EXPECT_EQ(world.activeScene().name, "mainmenu");
+}
+
+TEST_F(MenuWaysBack, AGreyedMapSaysItIsComingInsteadOfDoingNothing) {
+    OpenMenu();
+    Click("TankGameButton");
+    Click("GameMode3Tank");
+    GameObject* flag = Object("TankButtonFlag1");
+    ASSERT_NE(flag, nullptr);
+    ASSERT_FALSE(flag->GetComponent<Button>()->interactable) << "the flag maps are not built yet";
+    const int before = HostCalls("showToast");
+    Click("ComingSoonTankButtonFlag1");
+    EXPECT_EQ(HostCalls("showToast"), before + 1);
+    EXPECT_EQ(world.activeScene().name, "menu");
+    EXPECT_TRUE(Shown("TankPanel"));
+}
+
+TEST_F(MenuWaysBack, TheFrontMenuAsksBeforeQuitting) {
+    Load("mainmenu");
+    world.Frame();
+    Esc();
+    EXPECT_TRUE(Shown("QuitPanel"));
+    EXPECT_EQ(HostCalls("gameExit"), 0);
+    Esc();  // Esc in the question cancels it
+    EXPECT_FALSE(Shown("QuitPanel"));
+    EXPECT_EQ(HostCalls("gameExit"), 0);
+
+    Click("QuitButton");
+    Click("ConfirmQuit");
+    EXPECT_EQ(HostCalls("gameExit"), 1);
+}
+
+}  // namespace
+}  // namespace jv
