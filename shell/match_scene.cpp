@@ -72,6 +72,24 @@ Text* AddLabel(GameObject& parent, const std::string& name, const std::string& t
     return t;
 }
 
+Text* AddSeatLabel(GameObject& parent, const std::string& name, const std::string& text, UIRect rect, int fontSize,
+                   int seat) {
+    // Plate and text on one object: the plate is drawn first and goes
+    // wherever the game shows or hides the label.
+    GameObject* o = CreateObject(name, &parent);
+    auto* img = o->AddComponent<Image>();
+    img->shape = Image::Shape::RoundRect;
+    img->rect = rect;
+    const Color face = SeatColor(seat).Scaled(0.42f);
+    img->color = face.WithAlpha(0.94f);
+    auto* t = o->AddComponent<Text>();
+    t->rect = rect;
+    t->fontSize = fontSize;
+    t->color = InkFor(face);
+    t->SetText(text);
+    return t;
+}
+
 Button* AddButton(GameObject& parent, const std::string& name, const std::string& label, UIRect rect,
                   GameObject& target, const std::string& operation, const std::string& argument) {
     GameObject* o = CreateObject(name, &parent);
@@ -102,6 +120,18 @@ void SetButtonFace(Button& b, Color face) {
     b.color = face;
     if (Text* caption = ButtonCaption(b)) caption->color = InkFor(face);
 }
+
+namespace {
+GameObject* BannerPlate(GameObject& canvas, const std::string& name, const std::string& text, UIRect rect, Color plate) {
+    GameObject* o = CreateObject(name, &canvas);
+    auto* img = o->AddComponent<Image>();
+    img->shape = Image::Shape::RoundRect;
+    img->rect = rect;
+    img->color = plate.WithAlpha(0.94f);
+    AddLabel(*o, name + "Text", text, {0, 0, rect.w - 40, rect.h - 20}, 140, InkFor(plate));
+    return o;
+}
+}  // namespace
 
 void BuildPauseMenu(MatchController& c, GameObject& canvas) {
     GameObject& owner = c.gameObject();
@@ -134,7 +164,7 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
     GameObject* panel = CreateObject("GameOverPanel", &canvas);
     auto* p = panel->AddComponent<Panel>();
     p->rect = {0, 0, 1920, 1080};
-    p->color = Color(0, 0, 0, 0.45f);
+    p->color = Color(0, 0, 0, 0.6f);
     AddLabel(*panel, "GameOverTitle", "游戏结束", {0, 330, 900, 140}, 110);
     panel->SetActive(false);
     c.GameOverPanel = panel;
@@ -150,9 +180,10 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
 
     BuildPauseMenu(c, canvas);
 
-    Text* tie = AddLabel(canvas, "GameOverTie", "平局！", {0, 80, 900, 200}, 140, Color::Hex(0xFFFFFF));
-    tie->gameObject().SetActive(false);
-    c.GameOverTie = &tie->gameObject();
+    // Banners sit on plates of their own, so they read on any field.
+    GameObject* tie = BannerPlate(canvas, "GameOverTie", "平局！", {0, 80, 900, 220}, Color::Hex(0x263238));
+    tie->SetActive(false);
+    c.GameOverTie = tie;
 
     Text* countdown = AddLabel(canvas, "TimerAnimation", "3  2  1  开始！", {0, 0, 1200, 260}, 150,
                                Color::Hex(0xFFF176));
@@ -161,10 +192,13 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
     c.TimerAnimation = &countdown->gameObject();
 
     for (int k = 0; k < 4; ++k) {
-        Text* win = AddLabel(canvas, std::string("Win") + SeatColorName(k), std::string(SeatNameChinese(k)) + "获胜！",
-                             {0, 80, 1100, 220}, 140, SeatColor(k));
-        win->gameObject().SetActive(false);
-        c.WinObject[static_cast<size_t>(k)] = &win->gameObject();
+        // The seat's colour darkened under white: the colour says the seat
+        // and the text stays readable (yellow text on a sunny track did not).
+        GameObject* win = BannerPlate(canvas, std::string("Win") + SeatColorName(k),
+                                      std::string(SeatNameChinese(k)) + "获胜！", {0, 80, 1100, 240},
+                                      SeatColor(k).Scaled(0.42f));
+        win->SetActive(false);
+        c.WinObject[static_cast<size_t>(k)] = win;
     }
 
     GameObject* music = CreateObject("BGMusic");

@@ -40,6 +40,10 @@ GameObject* BuildSeatStick(GameObject& canvas, int seat, const std::string& hori
 // A label widget.
 Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, UIRect rect, int fontSize = 48,
                Color color = {1, 1, 1, 1});
+// A seat's number on the HUD (score, laps): white on a plate of the seat's
+// colour darkened, so it reads over any field.
+Text* AddSeatLabel(GameObject& parent, const std::string& name, const std::string& text, UIRect rect, int fontSize,
+                   int seat);
 // A button widget bound to an operation of `target`.
 Button* AddButton(GameObject& parent, const std::string& name, const std::string& label, UIRect rect,
                   GameObject& target, const std::string& operation, const std::string& argument = {});

@@ -234,7 +234,7 @@ void BuildBumpercarScene() {
     // Life counters beside the arena, near each seat's button corner.
     const UIRect counters[] = {{-700, -200, 200, 140}, {700, 200, 200, 140}, {-700, 200, 200, 140}, {700, -200, 200, 140}};
     for (int k = 0; k < 4; ++k) {
-        Text* t = AddLabel(*canvas, std::string("CountText") + SeatColorName(k), "5", counters[k], 110, SeatColor(k));
+        Text* t = AddSeatLabel(*canvas, std::string("CountText") + SeatColorName(k), "5", counters[k], 110, k);
         t->gameObject().SetActive(false);
         controller->CountText[static_cast<size_t>(k)] = t;
     }

@@ -382,7 +382,7 @@ void BuildDeathmatchPieces(const TankLevel& level, TankDeathmatchController& mat
     const UIRect score[4] = {{-800, -200, 200, 110}, {800, 200, 200, 110}, {-800, 200, 200, 110}, {800, -200, 200, 110}};
     for (int k = 0; k < 4; ++k)
         match.ColorText[static_cast<size_t>(k)] =
-            AddLabel(canvas, std::string("ColorText") + SeatColorName(k), "0", score[k], 80, SeatColor(k));
+            AddSeatLabel(canvas, std::string("ColorText") + SeatColorName(k), "0", score[k], 80, k);
     match.TimerSound = {"timer_beep"};
 }
 
