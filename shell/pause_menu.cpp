@@ -12,6 +12,7 @@ PauseMenu::PauseMenu() {
 }
 
 void PauseMenu::Update() {
+    if (match) match->HideControlsOfSeatsOut();
     // Only a running or counting-down match can be paused; once its end has
     // begun the end sequence owns the screen.
     const bool ended = !match || match->Ended();

@@ -327,6 +327,12 @@ GameObject* BuildTank(int seat, bool bot, Vector2 at, TankMode mode) {
         AddCircleLook(*icon, 0.045f, Color::Hex(0xFFF59D), kIconOrder)->outlineWidth = 0.02f;
         tank->Bullet[static_cast<size_t>(i)] = icon;
     }
+    // The seat's number and shape, upright under the tank as on every
+    // other seat piece (on the hull the turret covered it).
+    look->seat = ShapeRenderer::kNoSeat;
+    GameObject* badge = CreateObject("SeatBadge", icons);
+    badge->transform().SetLocalPosition({0, -0.58f, 0});
+    AddCircleLook(*badge, 0.17f, colour, kIconOrder)->seat = seat;
 
     for (int i = 0; i < 2; ++i) {
         GameObject* trail = CreateObject("Trails" + std::to_string(i), t);

@@ -128,6 +128,16 @@ TEST_F(MatchContract, SeatActivationTable) {
     gBotWay = MatchController::BotWay::SeatFlag;
 }
 
+TEST_F(MatchContract, ASeatsControlGoesAwayWhenItsSeatIsOut) {
+    Play(4, 0);
+    Seconds(1.5);
+    ASSERT_TRUE(Find("ButtonBlue") && Find("ButtonBlue")->activeInHierarchy());
+    KnockOut({1});
+    EXPECT_EQ(Find("ButtonBlue"), nullptr) << "the seat that is out keeps no control";
+    for (const char* still : {"ButtonRed", "ButtonGreen", "ButtonYellow"})
+        EXPECT_TRUE(Find(still) && Find(still)->activeInHierarchy()) << still;
+}
+
 TEST_F(MatchContract, CountdownAndStartTimes) {
     Play(2, 1);
     EXPECT_FALSE(gMatch->IsStart);
