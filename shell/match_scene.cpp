@@ -11,6 +11,7 @@
 #include "shell/contrast.h"
 #include "shell/options_intro.h"
 #include "shell/pause_menu.h"
+#include "shell/seats.h"
 
 namespace jv {
 
@@ -33,6 +34,94 @@ private:
         const char* text = elapsed_ < 0.23f ? "3" : elapsed_ < 0.47f ? "2" : elapsed_ < 0.7f ? "1" : elapsed_ < 1.5f ? "开始！" : "";
         if (auto* t = GetComponent<Text>(); t && t->text() != text) t->SetText(text);
     }
+    float elapsed_ = 0;
+};
+
+const char* SeatKeys(int seat, bool stick) {
+    static const char* kStick[] = {"W A S D", "方向键", "I J K L", "小键盘 8 4 5 6"};
+    static const char* kButton[] = {"空格", "右 Ctrl", "H", "小键盘 0"};
+    return stick ? kStick[seat & 3] : kButton[seat & 3];
+}
+
+// A seat's on-screen control is drawn while the seat plays by touch (or has
+// not played yet); once its keys or a pad are used a small key hint stands
+// in for it, so the control covers nothing. The control itself stays live:
+// its axes and its corner still answer.
+class SeatControlLook : public Component {
+public:
+    int seat = 0;
+    Ref<Image> look;
+    Ref<GameObject> hint;
+    void Update() override {
+        InputSystem* input = World::Current().FindSystem<InputSystem>();
+        const SeatDevice d = input ? input->LastDevice(seat) : SeatDevice::None;
+        const bool touch = d != SeatDevice::Keys && d != SeatDevice::Pad;
+        if (Image* i = look.get(); i && i->enabled() != touch) i->SetEnabled(touch);
+        if (GameObject* h = hint.get())
+            for (Widget* w : h->GetComponents<Widget>())
+                if (w->enabled() == touch) w->SetEnabled(!touch);
+    }
+};
+
+// Where a world point is in the widgets' reference pixels (centre origin),
+// for labels that stand beside a piece.
+Vector2 WorldToReference(Vector3 world) {
+    Camera* cam = Camera::main();
+    if (!cam || !cam->orthographic) return {};
+    const float aspect = CameraManager::ScreenAspect();
+    const float refHeight = aspect >= 16.0f / 9.0f ? 1080.0f : 1920.0f / aspect;
+    const float k = refHeight / (2.0f * cam->orthographicSize);
+    Vector3 c = cam->transform().position();
+    return {(world.x - c.x) * k, (world.y - c.y) * k};
+}
+
+// During the countdown every human seat's keys stand beside its piece.
+class CountdownSeatHints : public Component {
+public:
+    Ref<MatchController> match;
+    void Start() override {
+        MatchController* m = match.get();
+        if (!m) return;
+        for (int k = 0; k < 4; ++k) {
+            if (SeatRoleFor(m->PlayerNumers, m->NeedBot, k) != SeatRole::Human || !m->Player[static_cast<size_t>(k)])
+                continue;
+            GameObject* control =
+                static_cast<size_t>(k) < m->Joystick.size() ? m->Joystick[static_cast<size_t>(k)].get() : nullptr;
+            const bool stick = control && control->GetComponent<SeatStick>();
+            std::string text = std::to_string(k + 1) + "  " + SeatKeys(k, stick) + " / 手柄 / 触摸";
+            Text* t = AddSeatLabel(gameObject(), std::string("SeatKeys") + SeatColorName(k), text, {0, 0, 440, 60}, 30, k);
+            labels_[static_cast<size_t>(k)] = t;
+        }
+        Place();
+    }
+    void Update() override {
+        elapsed_ += Time::deltaTime();
+        const bool show = elapsed_ < kShowSeconds;
+        for (auto& l : labels_)
+            if (Text* t = l.get())
+                for (Widget* w : t->gameObject().GetComponents<Widget>())
+                    if (w->enabled() != show) w->SetEnabled(show);
+        if (show) Place();
+    }
+
+private:
+    static constexpr float kShowSeconds = 2.6f;  // the countdown and a moment of play
+    void Place() {
+        MatchController* m = match.get();
+        if (!m) return;
+        for (size_t k = 0; k < 4; ++k) {
+            Text* t = labels_[k].get();
+            GameObject* piece = m->Player[k].get();
+            if (!t || !piece) continue;
+            Vector2 at = WorldToReference(piece->transform().position());
+            at.y += at.y > 300 ? -80 : 80;  // beside the piece, towards the middle near the top edge
+            for (Widget* w : t->gameObject().GetComponents<Widget>()) {
+                w->rect.x = Clamp(at.x, -660, 660);
+                w->rect.y = Clamp(at.y, -500, 500);
+            }
+        }
+    }
+    std::array<Ref<Text>, 4> labels_;
     float elapsed_ = 0;
 };
 }  // namespace
@@ -179,6 +268,8 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
     c.GameOverButtons = buttons;
 
     BuildPauseMenu(c, canvas);
+    GameObject* hints = CreateObject("SeatKeysHints", &canvas);
+    hints->AddComponent<CountdownSeatHints>()->match = &c;
 
     // Banners sit on plates of their own, so they read on any field.
     GameObject* tie = BannerPlate(canvas, "GameOverTie", "平局！", {0, 80, 900, 220}, Color::Hex(0x263238));
@@ -229,6 +320,16 @@ UIRect CornerRect(int seat, float w, float h) {
 }
 }  // namespace
 
+static void AddControlLook(GameObject& control, Image& look, int seat, bool stick) {
+    auto* l = control.AddComponent<SeatControlLook>();
+    l->seat = seat;
+    l->look = &look;
+    Text* hint = AddSeatLabel(control, std::string("KeyHint") + SeatColorName(seat), SeatKeys(seat, stick),
+                              {0, 0, 240, 70}, 36, seat);
+    for (Widget* w : hint->gameObject().GetComponents<Widget>()) w->SetEnabled(false);
+    l->hint = &hint->gameObject();
+}
+
 GameObject* BuildSeatButton(GameObject& canvas, int seat, GameObject& target, const std::string& pressOp,
                             const std::string& releaseOp, const std::string& clickOp) {
     GameObject* o = CreateObject(std::string("Button") + SeatColorName(seat), &canvas);
@@ -243,6 +344,7 @@ GameObject* BuildSeatButton(GameObject& canvas, int seat, GameObject& target, co
     b->pressOp = pressOp;
     b->releaseOp = releaseOp;
     b->clickOp = clickOp;
+    AddControlLook(*o, *img, seat, false);
     o->SetActive(false);
     return o;
 }
@@ -259,6 +361,7 @@ GameObject* BuildSeatStick(GameObject& canvas, int seat, const std::string& hori
     s->seat = seat;
     s->horizontalAxis = horizontalAxis;
     s->verticalAxis = verticalAxis;
+    AddControlLook(*o, *img, seat, true);
     o->SetActive(false);
     return o;
 }

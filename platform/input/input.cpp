@@ -127,6 +127,7 @@ void InputSystem::ApplyKey(const std::string& key, bool down) {
     }
     KeyBinding b = BindingFor(key);
     if (b.seat < 0) return;
+    if (down) NoteDevice(b.seat, SeatDevice::Keys);
     using W = KeyBinding::What;
     if (b.what == W::Button) {
         if (down) PressSeat(b.seat);
