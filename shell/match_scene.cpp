@@ -10,6 +10,7 @@
 #include "shell/ads_control.h"
 #include "shell/contrast.h"
 #include "shell/options_intro.h"
+#include "shell/juice.h"
 #include "shell/pause_menu.h"
 #include "shell/seats.h"
 
@@ -141,7 +142,9 @@ GameObject* BuildMainCamera(float orthographicSize, bool threeD) {
     camera->orthographicSize = orthographicSize;
     cam->transform().SetPosition({0, 0, -10});
     if (!threeD) cam->AddComponent<CameraManager>();
+    if (!threeD) cam->AddComponent<CameraShake>();
     cam->AddComponent<ShowAds>();
+    cam->AddComponent<SceneFade>();
     return cam;
 }
 
@@ -378,6 +381,7 @@ void BuildExplosion(GameObject& o, float radius, const std::string& clip) {
     auto* boom = o.AddComponent<AudioSource>();
     boom->clip = {clip};
     boom->playOnAwake = true;
+    AddBurst(o, radius * 1.5f, 0.16f);
     o.AddComponent<DestroyByTime>()->LifeTime = 1.0f;
 }
 

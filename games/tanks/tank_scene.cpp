@@ -20,6 +20,7 @@
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/freeze_rotation_child.h"
+#include "shell/juice.h"
 #include "shell/match_scene.h"
 #include "shell/scene_shapes.h"
 #include "shell/seats.h"
@@ -112,8 +113,15 @@ void TankBody(GameObject& o) {
     AddRectLook(o, {0.22f, 0.08f}, Color::Hex(0x263238), kWreckOrder + 1, {0.22f, 0.05f});
 }
 
-const Template kBigExplosion = Effect("BigExplosion", 0.7f, Color::Hex(0xFF7043, 0.9f), 0.8f);
-const Template kSmallExplosion = Effect("SmallExplosion", 0.22f, Color::Hex(0xFFCA28, 0.9f), 0.3f);
+// A tank blowing up bursts and shakes the screen; a shot's hit throws sparks.
+const Template kBigExplosion = [](GameObject& o) {
+    Effect("BigExplosion", 0.7f, Color::Hex(0xFF7043, 0.9f), 0.8f)(o);
+    AddBurst(o, 1.0f, 0.14f);
+};
+const Template kSmallExplosion = [](GameObject& o) {
+    Effect("SmallExplosion", 0.22f, Color::Hex(0xFFCA28, 0.9f), 0.3f)(o);
+    AddBurst(o, 0.3f, 0);
+};
 const Template kHole = Effect("Hole", 0.1f, Color::Hex(0x3E2723, 0.5f), 6.0f, kHoleOrder);
 
 // Shots are named by whoever fires them; the template leaves the name alone.
