@@ -14,6 +14,7 @@ namespace jv {
 
 Ref<MenuController> MenuController::instance;
 Ref<GameObject> MenuController::itemToUnlock;
+int MenuController::lastTankMode = 0;
 int MenuController::isOpenMap = 0;
 
 std::vector<MenuController::MapButton> MenuController::MapButtons(SceneKind kind) {
@@ -111,7 +112,12 @@ void MenuController::Start() {
     // Back from a map game: land on that game's picker, one player set.
     switch (isOpenMap) {
         case 4: RaceGameButton(); isOpenMap = 0; break;
-        case 3: TankGameButton(); isOpenMap = 0; break;
+        case 3:
+            TankGameButton();
+            isOpenMap = 0;
+            if (lastTankMode == 1) HighlightTank(1, 2);
+            if (lastTankMode == 2) HighlightTank(2, 1);
+            break;
         case 2: StickmanRun(); isOpenMap = 0; break;
         default: break;
     }
@@ -274,16 +280,19 @@ void MenuController::GameMode2Race() {
 
 void MenuController::GameMode1Tank() {
     PlayButtonSound();
+    lastTankMode = 0;
     HighlightTank(0, 0);
 }
 
 void MenuController::GameMode2Tank() {
     PlayButtonSound();
+    lastTankMode = 1;
     HighlightTank(1, 2);
 }
 
 void MenuController::GameMode3Tank() {
     PlayButtonSound();
+    lastTankMode = 2;
     HighlightTank(2, 1);
 }
 

@@ -21,6 +21,9 @@ public:
     static Ref<MenuController> instance;
     static Ref<GameObject> itemToUnlock;
     static int isOpenMap;
+    // The tank mode last chosen (0 classic, 1 deathmatch, 2 flag capture):
+    // back from a tank match the picker reopens on it.
+    static int lastTankMode;
 
     // Panels: 0 game grid, 1 player count, 2 run maps, 3 tank modes and
     // maps, 4 race modes and maps, 5 tournaments.

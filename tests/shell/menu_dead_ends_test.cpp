@@ -16,6 +16,9 @@ protected:
         input().Queue({InputEvent::Kind::KeyUp, 0, {}, "Escape"});
         world.Frame();
     }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame();
+    }
     void OpenMenu() {
         Load("menu");
         world.Frame();
@@ -81,6 +84,21 @@ TEST_F(MenuWaysBack, TheFrontMenuAsksBeforeQuitting) {
     Click("QuitButton");
     Click("ConfirmQuit");
     EXPECT_EQ(HostCalls("gameExit"), 1);
+}
+
+TEST_F(MenuWaysBack, BackFromADeathmatchThePickerIsStillOnDeathmatch) {
+    OpenMenu();
+    Click("TankGameButton");
+    Click("GameMode2Tank");
+    Click("TankButtonDeath1");
+    Frames(2);
+    ASSERT_EQ(world.activeScene().name, "TankDeathmatch1");
+    MenuController::isOpenMap = 3;  // what the match's main-menu button sets
+    OpenMenu();
+    EXPECT_TRUE(Shown("TankPanel"));
+    EXPECT_TRUE(Shown("TankMapsDeath"));
+    EXPECT_FALSE(Shown("TankMapsClassic"));
+    EXPECT_TRUE(Shown("GameModeTankYes2"));
 }
 
 }  // namespace
