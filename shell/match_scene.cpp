@@ -10,6 +10,7 @@
 #include "shell/ads_control.h"
 #include "shell/contrast.h"
 #include "shell/options_intro.h"
+#include "shell/how_to_play.h"
 #include "shell/juice.h"
 #include "shell/pause_menu.h"
 #include "shell/seats.h"
@@ -76,10 +77,12 @@ Vector2 WorldToReference(Vector3 world) {
     return {(world.x - c.x) * k, (world.y - c.y) * k};
 }
 
-// During the countdown every human seat's keys stand beside its piece.
+// During the countdown every human seat's keys stand beside its piece, and
+// the game's one-line how-to-play stands under the countdown.
 class CountdownSeatHints : public Component {
 public:
     Ref<MatchController> match;
+    Ref<GameObject> howTo;
     void Start() override {
         MatchController* m = match.get();
         if (!m) return;
@@ -98,6 +101,9 @@ public:
     void Update() override {
         elapsed_ += Time::deltaTime();
         const bool show = elapsed_ < kShowSeconds;
+        if (GameObject* h = howTo.get())
+            for (Widget* w : h->GetComponents<Widget>())
+                if (w->enabled() != show) w->SetEnabled(show);
         for (auto& l : labels_)
             if (Text* t = l.get())
                 for (Widget* w : t->gameObject().GetComponents<Widget>())
@@ -272,7 +278,23 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
 
     BuildPauseMenu(c, canvas);
     GameObject* hints = CreateObject("SeatKeysHints", &canvas);
-    hints->AddComponent<CountdownSeatHints>()->match = &c;
+    auto* countdownHints = hints->AddComponent<CountdownSeatHints>();
+    countdownHints->match = &c;
+    if (std::string line = HowToPlay(SceneManager::ActiveSceneName()); !line.empty()) {
+        GameObject* howTo = CreateObject("HowToPlay", &canvas);
+        auto* plate = howTo->AddComponent<Image>();
+        plate->shape = Image::Shape::RoundRect;
+        // Near the top, under the pause button: the middle is the pieces'.
+        plate->rect = {0, 420, 1300, 84};
+        plate->anchor = {0, 1};
+        plate->color = Color::Hex(0x263238, 0.9f);
+        auto* t = howTo->AddComponent<Text>();
+        t->rect = plate->rect;
+        t->anchor = plate->anchor;
+        t->fontSize = 42;
+        t->SetText(line);
+        countdownHints->howTo = howTo;
+    }
 
     // Banners sit on plates of their own, so they read on any field.
     GameObject* tie = BannerPlate(canvas, "GameOverTie", "平局！", {0, 80, 900, 220}, Color::Hex(0x263238));
