@@ -265,7 +265,7 @@ void BuildOptions(GameObject& canvas, GameObject& grid) {
     dim->rect = kFullScreen;
     dim->color = Color(0, 0, 0, 0.55f);
     shade->AddComponent<Button>()->rect = kFullScreen;
-    GameObject* panel = AddPanel(*shade, "OptionsCard", {0, 0, 1000, 760}, Color::Hex(0x37474F, 0.98f));
+    GameObject* panel = AddPanel(*shade, "OptionsCard", {0, 0, 1000, 760}, Color::Hex(0x37474F));  // opaque: nothing beneath shows through
     AddPartyLabel(*panel, "OptionsTitle", "设置", "Options", {0, 290, 600, 110}, 80);
     // Each face is the switch in that state; pressing it flips the setting.
     o->SoundButtonOn = &AddPartyButton(*panel, "SoundButtonOn", "声音：开", "Sound: on", {-230, 110, 400, 130},
