@@ -7,7 +7,26 @@
 
 namespace jv {
 
-FrontMenu::FrontMenu() { Operation("MoreGame", &FrontMenu::MoreGame); }
+FrontMenu::FrontMenu() {
+    Operation("MoreGame", &FrontMenu::MoreGame);
+    Operation("AskQuit", &FrontMenu::AskQuit);
+    Operation("CancelQuit", &FrontMenu::CancelQuit);
+    Operation("ConfirmQuit", &FrontMenu::ConfirmQuit);
+}
+
+void FrontMenu::AskQuit() {
+    if (GameObject* p = QuitPanel.get()) p->SetActive(true);
+    if (GameObject* b = QuitButton.get()) b->SetActive(false);
+}
+
+void FrontMenu::CancelQuit() {
+    if (GameObject* p = QuitPanel.get()) p->SetActive(false);
+    if (GameObject* b = QuitButton.get()) b->SetActive(true);
+}
+
+void FrontMenu::ConfirmQuit() {
+    if (Service* s = FindMainCameraService()) s->GameExit();
+}
 
 void FrontMenu::Start() {
     if (Service* s = FindMainCameraService()) s->CallUIType();

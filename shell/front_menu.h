@@ -15,6 +15,13 @@ public:
     void Start() override;
     void Update() override;
     void MoreGame();
+
+    // Leaving the game asks first: Esc or the quit button opens QuitPanel,
+    // whose cancel is the back button while it is open.
+    Ref<GameObject> QuitButton, QuitPanel;
+    void AskQuit();
+    void CancelQuit();
+    void ConfirmQuit();
 };
 
 }  // namespace jv

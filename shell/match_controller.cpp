@@ -100,6 +100,16 @@ bool MatchController::EndIfOneLeft() {
     return true;
 }
 
+void MatchController::HideControlsOfSeatsOut() {
+    // A seat whose piece is gone is out of the match: its stick or button
+    // would only cover the field.
+    if (ControlsOutliveSeats()) return;
+    for (size_t k = 0; k < Joystick.size() && k < Player.size(); ++k) {
+        GameObject* control = Joystick[k].get();
+        if (control && control->activeSelf() && seatNames_[k].size() && !Player[k]) control->SetActive(false);
+    }
+}
+
 void MatchController::Update() {
     if (!IsStart || !EndsByElimination()) return;
     DropOutSeats();

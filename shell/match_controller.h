@@ -76,6 +76,10 @@ public:
     void MainMenuButton();
     void RestartButton();
 
+    // Takes away the on-screen control of every seat whose piece is gone
+    // (the shell's pause component runs it every frame, whatever the
+    // game's own Update does).
+    void HideControlsOfSeatsOut();
     // Seat index of a seat or bot object's name, or -1.
     int SeatOfName(const std::string& name) const;
     // The seat's winner mark: IsRedTrue .. IsYellowTrue unless the game
@@ -90,6 +94,9 @@ public:
     // False for a match that never scores for a tournament: no points and
     // always the end buttons, even with "IsCups" = 1.
     virtual bool PlaysForTournament() const { return true; }
+    // True where a seat plays on after its piece is gone (the caught in the
+    // ghost game steer their ghost): its control then stays.
+    virtual bool ControlsOutliveSeats() const { return false; }
 
 protected:
     // --- seats and start ---

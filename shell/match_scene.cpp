@@ -1,12 +1,19 @@
 #include "shell/match_scene.h"
 
+#include <algorithm>
+
 #include "platform/audio/audio.h"
 #include "platform/render/camera.h"
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "platform/engine/game_object.h"
 #include "shell/ads_control.h"
+#include "shell/contrast.h"
 #include "shell/options_intro.h"
+#include "shell/how_to_play.h"
+#include "shell/juice.h"
+#include "shell/pause_menu.h"
+#include "shell/seats.h"
 
 namespace jv {
 
@@ -31,6 +38,99 @@ private:
     }
     float elapsed_ = 0;
 };
+
+const char* SeatKeys(int seat, bool stick) {
+    static const char* kStick[] = {"W A S D", "方向键", "I J K L", "小键盘 8 4 5 6"};
+    static const char* kButton[] = {"空格", "右 Ctrl", "H", "小键盘 0"};
+    return stick ? kStick[seat & 3] : kButton[seat & 3];
+}
+
+// A seat's on-screen control is drawn while the seat plays by touch (or has
+// not played yet); once its keys or a pad are used a small key hint stands
+// in for it, so the control covers nothing. The control itself stays live:
+// its axes and its corner still answer.
+class SeatControlLook : public Component {
+public:
+    int seat = 0;
+    Ref<Image> look;
+    Ref<GameObject> hint;
+    void Update() override {
+        InputSystem* input = World::Current().FindSystem<InputSystem>();
+        const SeatDevice d = input ? input->LastDevice(seat) : SeatDevice::None;
+        const bool touch = d != SeatDevice::Keys && d != SeatDevice::Pad;
+        if (Image* i = look.get(); i && i->enabled() != touch) i->SetEnabled(touch);
+        if (GameObject* h = hint.get())
+            for (Widget* w : h->GetComponents<Widget>())
+                if (w->enabled() == touch) w->SetEnabled(!touch);
+    }
+};
+
+// Where a world point is in the widgets' reference pixels (centre origin),
+// for labels that stand beside a piece.
+Vector2 WorldToReference(Vector3 world) {
+    Camera* cam = Camera::main();
+    if (!cam || !cam->orthographic) return {};
+    const float aspect = CameraManager::ScreenAspect();
+    const float refHeight = aspect >= 16.0f / 9.0f ? 1080.0f : 1920.0f / aspect;
+    const float k = refHeight / (2.0f * cam->orthographicSize);
+    Vector3 c = cam->transform().position();
+    return {(world.x - c.x) * k, (world.y - c.y) * k};
+}
+
+// During the countdown every human seat's keys stand beside its piece, and
+// the game's one-line how-to-play stands under the countdown.
+class CountdownSeatHints : public Component {
+public:
+    Ref<MatchController> match;
+    Ref<GameObject> howTo;
+    void Start() override {
+        MatchController* m = match.get();
+        if (!m) return;
+        for (int k = 0; k < 4; ++k) {
+            if (SeatRoleFor(m->PlayerNumers, m->NeedBot, k) != SeatRole::Human || !m->Player[static_cast<size_t>(k)])
+                continue;
+            GameObject* control =
+                static_cast<size_t>(k) < m->Joystick.size() ? m->Joystick[static_cast<size_t>(k)].get() : nullptr;
+            const bool stick = control && control->GetComponent<SeatStick>();
+            std::string text = std::to_string(k + 1) + "  " + SeatKeys(k, stick) + " / 手柄 / 触摸";
+            Text* t = AddSeatLabel(gameObject(), std::string("SeatKeys") + SeatColorName(k), text, {0, 0, 440, 60}, 30, k);
+            labels_[static_cast<size_t>(k)] = t;
+        }
+        Place();
+    }
+    void Update() override {
+        elapsed_ += Time::deltaTime();
+        const bool show = elapsed_ < kShowSeconds;
+        if (GameObject* h = howTo.get())
+            for (Widget* w : h->GetComponents<Widget>())
+                if (w->enabled() != show) w->SetEnabled(show);
+        for (auto& l : labels_)
+            if (Text* t = l.get())
+                for (Widget* w : t->gameObject().GetComponents<Widget>())
+                    if (w->enabled() != show) w->SetEnabled(show);
+        if (show) Place();
+    }
+
+private:
+    static constexpr float kShowSeconds = 2.6f;  // the countdown and a moment of play
+    void Place() {
+        MatchController* m = match.get();
+        if (!m) return;
+        for (size_t k = 0; k < 4; ++k) {
+            Text* t = labels_[k].get();
+            GameObject* piece = m->Player[k].get();
+            if (!t || !piece) continue;
+            Vector2 at = WorldToReference(piece->transform().position());
+            at.y += at.y > 300 ? -80 : 80;  // beside the piece, towards the middle near the top edge
+            for (Widget* w : t->gameObject().GetComponents<Widget>()) {
+                w->rect.x = Clamp(at.x, -660, 660);
+                w->rect.y = Clamp(at.y, -500, 500);
+            }
+        }
+    }
+    std::array<Ref<Text>, 4> labels_;
+    float elapsed_ = 0;
+};
 }  // namespace
 
 const char* SeatNameChinese(int seat) {
@@ -48,7 +148,9 @@ GameObject* BuildMainCamera(float orthographicSize, bool threeD) {
     camera->orthographicSize = orthographicSize;
     cam->transform().SetPosition({0, 0, -10});
     if (!threeD) cam->AddComponent<CameraManager>();
+    if (!threeD) cam->AddComponent<CameraShake>();
     cam->AddComponent<ShowAds>();
+    cam->AddComponent<SceneFade>();
     return cam;
 }
 
@@ -68,6 +170,24 @@ Text* AddLabel(GameObject& parent, const std::string& name, const std::string& t
     return t;
 }
 
+Text* AddSeatLabel(GameObject& parent, const std::string& name, const std::string& text, UIRect rect, int fontSize,
+                   int seat) {
+    // Plate and text on one object: the plate is drawn first and goes
+    // wherever the game shows or hides the label.
+    GameObject* o = CreateObject(name, &parent);
+    auto* img = o->AddComponent<Image>();
+    img->shape = Image::Shape::RoundRect;
+    img->rect = rect;
+    const Color face = SeatColor(seat).Scaled(0.42f);
+    img->color = face.WithAlpha(0.94f);
+    auto* t = o->AddComponent<Text>();
+    t->rect = rect;
+    t->fontSize = fontSize;
+    t->color = InkFor(face);
+    t->SetText(text);
+    return t;
+}
+
 Button* AddButton(GameObject& parent, const std::string& name, const std::string& label, UIRect rect,
                   GameObject& target, const std::string& operation, const std::string& argument) {
     GameObject* o = CreateObject(name, &parent);
@@ -78,7 +198,62 @@ Button* AddButton(GameObject& parent, const std::string& name, const std::string
     b->operation = operation;
     b->argument = argument;
     b->color = Color::Hex(0xFFB300);
+    // The caption is a child text in dark ink: white on the amber face
+    // is unreadable. Callers that recolour the face pick its ink again.
+    if (!label.empty()) {
+        AddLabel(*o, name + "Text", label, {0, 0, rect.w - 16, rect.h - 8},
+                 static_cast<int>(std::min(56.0f, rect.h * 0.42f)), InkFor(b->color));
+    }
     return b;
+}
+
+Text* ButtonCaption(Button& b) {
+    for (Transform* t : b.transform().children())
+        if (Text* caption = t->gameObject().GetComponent<Text>(); caption && t->gameObject().name == b.gameObject().name + "Text")
+            return caption;
+    return nullptr;
+}
+
+void SetButtonFace(Button& b, Color face) {
+    b.color = face;
+    if (Text* caption = ButtonCaption(b)) caption->color = InkFor(face);
+}
+
+namespace {
+GameObject* BannerPlate(GameObject& canvas, const std::string& name, const std::string& text, UIRect rect, Color plate) {
+    GameObject* o = CreateObject(name, &canvas);
+    auto* img = o->AddComponent<Image>();
+    img->shape = Image::Shape::RoundRect;
+    img->rect = rect;
+    img->color = plate.WithAlpha(0.94f);
+    AddLabel(*o, name + "Text", text, {0, 0, rect.w - 40, rect.h - 20}, 140, InkFor(plate));
+    return o;
+}
+}  // namespace
+
+void BuildPauseMenu(MatchController& c, GameObject& canvas) {
+    GameObject& owner = c.gameObject();
+    auto* pause = owner.AddComponent<PauseMenu>();
+    pause->match = &c;
+
+    // Top centre: the four corners are the seats'.
+    Button* open = AddButton(canvas, "PauseButton", "II", {0, 496, 110, 76}, owner, "PauseGame");
+    SetButtonFace(*open, Color::Hex(0x263238));
+    open->isBackButton = true;
+    open->anchor = {0, 1};
+    pause->PauseButton = &open->gameObject();
+
+    GameObject* panel = CreateObject("PausePanel", &canvas);
+    auto* shade = panel->AddComponent<Image>();
+    shade->rect = {0, 0, 1920, 1080};
+    shade->color = Color(0, 0, 0, 0.78f);
+    panel->AddComponent<Button>()->rect = shade->rect;  // swallows touches meant for the match below
+    AddLabel(*panel, "PauseTitle", "暂停", {0, 300, 900, 150}, 120);
+    AddButton(*panel, "ResumeGame", "继续", {0, 90, 520, 140}, owner, "ResumeGame")->isBackButton = true;
+    AddButton(*panel, "PauseRestart", "重新开始", {0, -80, 520, 140}, owner, "PauseRestart");
+    AddButton(*panel, "PauseMainMenu", "主菜单", {0, -250, 520, 140}, owner, "PauseMainMenu");
+    panel->SetActive(false);
+    pause->PausePanel = panel;
 }
 
 void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& musicClip) {
@@ -87,7 +262,7 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
     GameObject* panel = CreateObject("GameOverPanel", &canvas);
     auto* p = panel->AddComponent<Panel>();
     p->rect = {0, 0, 1920, 1080};
-    p->color = Color(0, 0, 0, 0.45f);
+    p->color = Color(0, 0, 0, 0.6f);
     AddLabel(*panel, "GameOverTitle", "游戏结束", {0, 330, 900, 140}, 110);
     panel->SetActive(false);
     c.GameOverPanel = panel;
@@ -101,9 +276,30 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
     buttons->SetActive(false);
     c.GameOverButtons = buttons;
 
-    Text* tie = AddLabel(canvas, "GameOverTie", "平局！", {0, 80, 900, 200}, 140, Color::Hex(0xFFFFFF));
-    tie->gameObject().SetActive(false);
-    c.GameOverTie = &tie->gameObject();
+    BuildPauseMenu(c, canvas);
+    GameObject* hints = CreateObject("SeatKeysHints", &canvas);
+    auto* countdownHints = hints->AddComponent<CountdownSeatHints>();
+    countdownHints->match = &c;
+    if (std::string line = HowToPlay(SceneManager::ActiveSceneName()); !line.empty()) {
+        GameObject* howTo = CreateObject("HowToPlay", &canvas);
+        auto* plate = howTo->AddComponent<Image>();
+        plate->shape = Image::Shape::RoundRect;
+        // Near the top, under the pause button: the middle is the pieces'.
+        plate->rect = {0, 420, 1300, 84};
+        plate->anchor = {0, 1};
+        plate->color = Color::Hex(0x263238, 0.9f);
+        auto* t = howTo->AddComponent<Text>();
+        t->rect = plate->rect;
+        t->anchor = plate->anchor;
+        t->fontSize = 42;
+        t->SetText(line);
+        countdownHints->howTo = howTo;
+    }
+
+    // Banners sit on plates of their own, so they read on any field.
+    GameObject* tie = BannerPlate(canvas, "GameOverTie", "平局！", {0, 80, 900, 220}, Color::Hex(0x263238));
+    tie->SetActive(false);
+    c.GameOverTie = tie;
 
     Text* countdown = AddLabel(canvas, "TimerAnimation", "3  2  1  开始！", {0, 0, 1200, 260}, 150,
                                Color::Hex(0xFFF176));
@@ -112,10 +308,13 @@ void BuildMatchUi(MatchController& c, GameObject& canvas, const std::string& mus
     c.TimerAnimation = &countdown->gameObject();
 
     for (int k = 0; k < 4; ++k) {
-        Text* win = AddLabel(canvas, std::string("Win") + SeatColorName(k), std::string(SeatNameChinese(k)) + "获胜！",
-                             {0, 80, 1100, 220}, 140, SeatColor(k));
-        win->gameObject().SetActive(false);
-        c.WinObject[static_cast<size_t>(k)] = &win->gameObject();
+        // The seat's colour darkened under white: the colour says the seat
+        // and the text stays readable (yellow text on a sunny track did not).
+        GameObject* win = BannerPlate(canvas, std::string("Win") + SeatColorName(k),
+                                      std::string(SeatNameChinese(k)) + "获胜！", {0, 80, 1100, 240},
+                                      SeatColor(k).Scaled(0.42f));
+        win->SetActive(false);
+        c.WinObject[static_cast<size_t>(k)] = win;
     }
 
     GameObject* music = CreateObject("BGMusic");
@@ -146,6 +345,16 @@ UIRect CornerRect(int seat, float w, float h) {
 }
 }  // namespace
 
+static void AddControlLook(GameObject& control, Image& look, int seat, bool stick) {
+    auto* l = control.AddComponent<SeatControlLook>();
+    l->seat = seat;
+    l->look = &look;
+    Text* hint = AddSeatLabel(control, std::string("KeyHint") + SeatColorName(seat), SeatKeys(seat, stick),
+                              {0, 0, 240, 70}, 36, seat);
+    for (Widget* w : hint->gameObject().GetComponents<Widget>()) w->SetEnabled(false);
+    l->hint = &hint->gameObject();
+}
+
 GameObject* BuildSeatButton(GameObject& canvas, int seat, GameObject& target, const std::string& pressOp,
                             const std::string& releaseOp, const std::string& clickOp) {
     GameObject* o = CreateObject(std::string("Button") + SeatColorName(seat), &canvas);
@@ -160,6 +369,7 @@ GameObject* BuildSeatButton(GameObject& canvas, int seat, GameObject& target, co
     b->pressOp = pressOp;
     b->releaseOp = releaseOp;
     b->clickOp = clickOp;
+    AddControlLook(*o, *img, seat, false);
     o->SetActive(false);
     return o;
 }
@@ -176,6 +386,7 @@ GameObject* BuildSeatStick(GameObject& canvas, int seat, const std::string& hori
     s->seat = seat;
     s->horizontalAxis = horizontalAxis;
     s->verticalAxis = verticalAxis;
+    AddControlLook(*o, *img, seat, true);
     o->SetActive(false);
     return o;
 }
@@ -192,6 +403,7 @@ void BuildExplosion(GameObject& o, float radius, const std::string& clip) {
     auto* boom = o.AddComponent<AudioSource>();
     boom->clip = {clip};
     boom->playOnAwake = true;
+    AddBurst(o, radius * 1.5f, 0.16f);
     o.AddComponent<DestroyByTime>()->LifeTime = 1.0f;
 }
 

@@ -24,6 +24,8 @@ GameObject* BuildCanvas();
 // controller: "GameOverPanel", "GameOverButtons" (with "MainMenuButton" and
 // "RestartButton"), "GameOverTie", "TimerAnimation", "WinRed".."WinYellow",
 // and "BGMusic" (a looping music source).
+// The pause of every match (BuildMatchUi adds it).
+void BuildPauseMenu(MatchController& controller, GameObject& canvas);
 void BuildMatchUi(MatchController& controller, GameObject& canvas, const std::string& musicClip = "music_party");
 
 // Seat k's one on-screen button ("ButtonRed", ...) in its own corner, bound to
@@ -38,9 +40,18 @@ GameObject* BuildSeatStick(GameObject& canvas, int seat, const std::string& hori
 // A label widget.
 Text* AddLabel(GameObject& parent, const std::string& name, const std::string& text, UIRect rect, int fontSize = 48,
                Color color = {1, 1, 1, 1});
+// A seat's number on the HUD (score, laps): white on a plate of the seat's
+// colour darkened, so it reads over any field.
+Text* AddSeatLabel(GameObject& parent, const std::string& name, const std::string& text, UIRect rect, int fontSize,
+                   int seat);
 // A button widget bound to an operation of `target`.
 Button* AddButton(GameObject& parent, const std::string& name, const std::string& label, UIRect rect,
                   GameObject& target, const std::string& operation, const std::string& argument = {});
+
+// The caption text of a button made by AddButton, or nullptr.
+Text* ButtonCaption(Button& b);
+// Recolours a button's face and gives its caption the ink that reads on it.
+void SetButtonFace(Button& b, Color face);
 
 // A short-lived burst with a bang, for templates of games that blow pieces up.
 void BuildExplosion(GameObject& o, float radius, const std::string& clip);

@@ -7,12 +7,14 @@
 #include "shell/ads_control.h"
 #include "shell/options_intro.h"
 #include "shell/seats.h"
+#include "shell/service.h"
 #include "shell/stored_keys.h"
 
 namespace jv {
 
 Ref<MenuController> MenuController::instance;
 Ref<GameObject> MenuController::itemToUnlock;
+int MenuController::lastTankMode = 0;
 int MenuController::isOpenMap = 0;
 
 std::vector<MenuController::MapButton> MenuController::MapButtons(SceneKind kind) {
@@ -75,6 +77,8 @@ MenuController::MenuController() {
     Operation("BackToPlayers", &MenuController::BackToPlayers);
     Operation("BackToTournaments", &MenuController::BackToTournaments);
     Operation("BackToTournamentsVS", &MenuController::BackToTournamentsVS);
+    Operation("BackToPlayerCount", &MenuController::BackToPlayerCount);
+    Operation("ComingSoon", &MenuController::ComingSoon);
     Operation("VideoRewarded", &MenuController::VideoRewarded);
     for (const MapButton& m : MapButtons()) {
         std::string scene = m.scene;
@@ -108,7 +112,12 @@ void MenuController::Start() {
     // Back from a map game: land on that game's picker, one player set.
     switch (isOpenMap) {
         case 4: RaceGameButton(); isOpenMap = 0; break;
-        case 3: TankGameButton(); isOpenMap = 0; break;
+        case 3:
+            TankGameButton();
+            isOpenMap = 0;
+            if (lastTankMode == 1) HighlightTank(1, 2);
+            if (lastTankMode == 2) HighlightTank(2, 1);
+            break;
         case 2: StickmanRun(); isOpenMap = 0; break;
         default: break;
     }
@@ -271,16 +280,19 @@ void MenuController::GameMode2Race() {
 
 void MenuController::GameMode1Tank() {
     PlayButtonSound();
+    lastTankMode = 0;
     HighlightTank(0, 0);
 }
 
 void MenuController::GameMode2Tank() {
     PlayButtonSound();
+    lastTankMode = 1;
     HighlightTank(1, 2);
 }
 
 void MenuController::GameMode3Tank() {
     PlayButtonSound();
+    lastTankMode = 2;
     HighlightTank(2, 1);
 }
 
@@ -345,6 +357,20 @@ void MenuController::BackToPlayers() {
     ShowPanel(GameNum, false);
     PlayerPrefs::SetInt(keys::kNeedBot, 0);
     PlayBackSound();
+    SelectionIfOn();
+}
+
+void MenuController::BackToPlayerCount() {
+    PlayBackSound();
+    Show(BotsCam, false);
+    ShowPanel(1, true);
+    PlayerPrefs::SetInt(keys::kNeedBot, 0);
+    SelectionIfOn();
+}
+
+void MenuController::ComingSoon() {
+    PlayButtonSound();
+    if (Service* s = FindMainCameraService()) s->CallShowToast("即将推出，敬请期待");
     SelectionIfOn();
 }
 

@@ -21,6 +21,9 @@ public:
     static Ref<MenuController> instance;
     static Ref<GameObject> itemToUnlock;
     static int isOpenMap;
+    // The tank mode last chosen (0 classic, 1 deathmatch, 2 flag capture):
+    // back from a tank match the picker reopens on it.
+    static int lastTankMode;
 
     // Panels: 0 game grid, 1 player count, 2 run maps, 3 tank modes and
     // maps, 4 race modes and maps, 5 tournaments.
@@ -85,6 +88,10 @@ public:
     void BackToPlayers();
     void BackToTournaments();
     void BackToTournamentsVS();
+    // The bots question back to the player count.
+    void BackToPlayerCount();
+    // A greyed game or map was pressed: say it is on its way.
+    void ComingSoon();
 
     // Run by the host bridge when the unlock video (request 3) was watched.
     void VideoRewarded();

@@ -41,8 +41,19 @@ void AddLock(GameObject& gameButton, UIRect buttonRect) {
     lock->AddComponent<LockButton>();  // binds the overlay's click to the video
 }
 
-// A game whose scene is not in this build yet: shown, but not pressable.
-void Unavailable(Button& b) { b.interactable = false; }
+// A game whose scene is not in this build yet: shown greyed and not
+// playable; a touch on it says it is coming rather than doing nothing.
+void Unavailable(Button& b, GameObject& menu) {
+    b.interactable = false;
+    GameObject* soon = CreateObject("ComingSoon" + b.gameObject().name, &b.gameObject());
+    auto* img = soon->AddComponent<Image>();
+    img->rect = {0, 0, b.rect.w, b.rect.h};
+    img->color = Color(0, 0, 0, 0);
+    auto* touch = soon->AddComponent<Button>();
+    touch->rect = img->rect;
+    touch->target = &menu;
+    touch->operation = "ComingSoon";
+}
 
 // The two faces of a mode button: Yes shown while it is the chosen mode.
 void AddModeFaces(GameObject& button, const std::string& field, int index, Ref<GameObject>& yes,
@@ -92,14 +103,14 @@ void BuildGameGrid(MenuController& m, GameObject& canvas, GameObject& menu) {
         Button* b = AddPartyButton(*grid, e.name, e.chinese, e.english, rect, menu, e.handler);
         // The grid hides itself before loading: a missing scene would leave
         // the player on an empty screen.
-        if (e.scene && !SceneExists(e.scene)) Unavailable(*b);
+        if (e.scene && !SceneExists(e.scene)) Unavailable(*b, menu);
         else if (e.locked) AddLock(b->gameObject(), rect);
         ++i;
     }
     // The fifteenth cell: tournaments.
-    AddPartyButton(*grid, "TournamentButton", "锦标赛", "Tournament", {720, -120, 320, 150}, menu,
-                   "TournamentButton")
-        ->color = Color::Hex(0xFF7043);
+    SetButtonFace(*AddPartyButton(*grid, "TournamentButton", "锦标赛", "Tournament", {720, -120, 320, 150}, menu,
+                                  "TournamentButton"),
+                  Color::Hex(0xFF7043));
     Button* newGame = AddPartyButton(*grid, "UnLockNewGame", "解锁新游戏", "Unlock a new game",
                                      {0, -360, 460, 130}, *grid, {});
     newGame->gameObject().AddComponent<UnLockNewGame>();  // binds the click to its video
@@ -115,7 +126,7 @@ void BuildPlayerCount(MenuController& m, GameObject& canvas, GameObject& menu) {
         const std::string op = "Player" + std::to_string(n + 1);
         Button* b = AddPartyButton(*panel, op, kChinese[n], kEnglish[n],
                                    {-630.0f + 420.0f * static_cast<float>(n), 0, 360, 260}, menu, op);
-        b->color = SeatColor(n);
+        SetButtonFace(*b, SeatColor(n));
     }
     BackButton(*panel, menu, "BackToMainMenu");
     m.Cam.push_back(panel);
@@ -127,6 +138,7 @@ void BuildBots(MenuController& m, GameObject& canvas, GameObject& menu) {
                   {0, 300, 1500, 120}, 76);
     AddPartyButton(*panel, "NeedBotYes", "需要", "Yes", {-300, -20, 420, 200}, menu, "NeedBotYes");
     AddPartyButton(*panel, "NeedBotNo", "不需要", "No", {300, -20, 420, 200}, menu, "NeedBotNo");
+    BackButton(*panel, menu, "BackToPlayerCount");
     m.BotsCam = panel;
 }
 
@@ -140,7 +152,7 @@ void AddMapButtons(GameObject& panel, GameObject& menu, SceneKind kind, const ch
         const float x = -600.0f + 400.0f * static_cast<float>(i % 4);
         const float y = top - 200.0f * static_cast<float>(i / 4);
         Button* b = AddPartyButton(panel, m.handler, chinese + n, english + n, {x, y, 340, 160}, menu, m.handler);
-        if (!SceneExists(m.scene)) Unavailable(*b);
+        if (!SceneExists(m.scene)) Unavailable(*b, menu);
         ++i;
     }
 }
@@ -227,7 +239,7 @@ void BuildTournaments(MenuController& m, GameObject& canvas, GameObject& menu) {
     if (gTournamentPanels.vsTournament) m.VSTournamentCamera = gTournamentPanels.vsTournament(canvas, menu);
 }
 
-void BuildOptions(GameObject& canvas) {
+void BuildOptions(GameObject& canvas, GameObject& grid) {
     GameObject* owner = CreateObject("Options");
     owner->AddComponent<AudioSource>();
     auto* o = owner->AddComponent<Options>();
@@ -235,6 +247,9 @@ void BuildOptions(GameObject& canvas) {
     o->ButtonBackSound = {"click_back"};
     o->OpenOptionsSound = {"open_panel"};
     AddPartyButton(canvas, "OpenOption", "设置", "Options", {820, 460, 220, 110}, *owner, "OpenOption");
+    // The grid is the party's first panel: back from it is the front menu.
+    AddPartyButton(grid, "GridBackHome", "返回", "Back", kBackRect, *owner, "BackHome", "mainmenu")->isBackButton =
+        true;
 
     // The panel is a full-screen shade that swallows touches, so nothing
     // behind it can be pressed through it; the card sits on top.
@@ -243,7 +258,7 @@ void BuildOptions(GameObject& canvas) {
     dim->rect = kFullScreen;
     dim->color = Color(0, 0, 0, 0.55f);
     shade->AddComponent<Button>()->rect = kFullScreen;
-    GameObject* panel = AddPanel(*shade, "OptionsCard", {0, 0, 1000, 760}, Color::Hex(0x37474F, 0.98f));
+    GameObject* panel = AddPanel(*shade, "OptionsCard", {0, 0, 1000, 760}, Color::Hex(0x37474F));  // opaque: nothing beneath shows through
     AddPartyLabel(*panel, "OptionsTitle", "设置", "Options", {0, 290, 600, 110}, 80);
     // Each face is the switch in that state; pressing it flips the setting.
     o->SoundButtonOn = &AddPartyButton(*panel, "SoundButtonOn", "声音：开", "Sound: on", {-230, 110, 400, 130},
@@ -285,7 +300,7 @@ void BuildMenuScene() {
     BuildRacePicker(*m, *canvas, *menu);
     BuildTournaments(*m, *canvas, *menu);
     BuildBots(*m, *canvas, *menu);
-    BuildOptions(*canvas);
+    BuildOptions(*canvas, *m->Cam.front());
     // Counted on every visit to the menu; shown over it when due.
     BuildRatePrompt(*canvas);
 }

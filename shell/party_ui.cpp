@@ -31,10 +31,7 @@ Button* AddPartyButton(GameObject& parent, const std::string& name, const std::s
                        const std::string& english, UIRect rect, GameObject& target, const std::string& operation,
                        const std::string& argument) {
     Button* b = AddButton(parent, name, chinese, rect, target, operation, argument);
-    int fontSize = static_cast<int>(rect.h * 0.42f);
-    if (fontSize > 56) fontSize = 56;
-    AddPartyLabel(b->gameObject(), name + "Text", chinese, english, {0, 0, rect.w - 16, rect.h - 8}, fontSize,
-                  Color::Hex(0x3E2723));
+    if (Text* caption = ButtonCaption(*b)) Localize(*caption, chinese, english);
     return b;
 }
 

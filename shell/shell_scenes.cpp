@@ -40,6 +40,23 @@ void BuildMainMenuScene() {
                                    *menu, "MoreGame");
     more2->gameObject().SetActive(false);
     front->MoreGameButton2 = &more2->gameObject();
+
+    Button* quit = AddPartyButton(*canvas, "QuitButton", "退出", "Quit", {-760, -430, 280, 130}, *menu, "AskQuit");
+    quit->isBackButton = true;
+    front->QuitButton = &quit->gameObject();
+    // A full-screen shade that swallows touches, the question on a card.
+    GameObject* shade = CreateObject("QuitPanel", canvas);
+    auto* dim = shade->AddComponent<Image>();
+    dim->rect = {0, 0, 1920, 1080};
+    dim->color = Color(0, 0, 0, 0.7f);
+    shade->AddComponent<Button>()->rect = dim->rect;
+    AddPanel(*shade, "QuitCard", {0, 0, 1000, 560}, Color::Hex(0x37474F));
+    AddPartyLabel(*shade, "QuitQuestion", "确定要退出游戏吗？", "Quit the game?", {0, 130, 900, 120}, 72);
+    AddPartyButton(*shade, "ConfirmQuit", "退出", "Quit", {-220, -110, 360, 140}, *menu, "ConfirmQuit");
+    AddPartyButton(*shade, "CancelQuit", "取消", "Cancel", {220, -110, 360, 140}, *menu, "CancelQuit")->isBackButton =
+        true;
+    shade->SetActive(false);
+    front->QuitPanel = shade;
 }
 
 void BuildIntroScene() {

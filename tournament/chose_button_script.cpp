@@ -38,12 +38,27 @@ void ChoseButtonScript::MyButton() {
     chooser->AddLevel(MyLevelName);
     chooser->PlaySound();
     if (Text* t = Mytext.get()) t->SetText(std::to_string(chooser->GameCount));
+    Positions.push_back(chooser->GameCount);
+    ShowPositions();
+}
+
+void ChoseButtonScript::ShowPositions() {
+    Text* t = PositionsText.get();
+    if (!t) return;
+    std::string s;
+    for (int p : Positions) s += (s.empty() ? "" : "·") + std::to_string(p);
+    t->SetText(s.empty() ? "" : "第" + s + "场");
 }
 
 void ChoseButtonScript::FixedUpdate() {
     TournamentChooser* chooser = Chooser();
-    if (chooser && chooser->GameCount == 0)
+    if (chooser && chooser->GameCount == 0) {
         if (Text* t = Mytext.get()) t->SetText("");
+        if (!Positions.empty()) {
+            Positions.clear();
+            ShowPositions();
+        }
+    }
 }
 
 }  // namespace jv

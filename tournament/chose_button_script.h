@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/world.h"
 #include "platform/ui/widgets.h"
@@ -16,6 +17,8 @@ public:
     ChoseButtonScript();
     std::string MyLevelName;
     Ref<Text> Mytext;  // the match number this button was last chosen for
+    Ref<Text> PositionsText;  // every match number it was chosen for, "1·3·5"
+    std::vector<int> Positions;
     Ref<BigTournament> BT;
     Ref<TournamentChooser> VSScript;  // the two-team chooser, for IsVS buttons
     bool IsRace = false, IsTanks = false, IsRun = false;
@@ -30,6 +33,7 @@ public:
 
 private:
     TournamentChooser* Chooser() const;
+    void ShowPositions();
 };
 
 }  // namespace jv

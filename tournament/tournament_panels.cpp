@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -16,6 +17,76 @@
 namespace jv {
 
 namespace {
+// The chooser's progress, "n/5", on its panel.
+class ChooserCount : public Component {
+public:
+    Ref<Text> Label;
+    void Update() override {
+        auto* chooser = GetComponent<BigTournament>();
+        Text* t = Label.get();
+        if (!chooser || !t) return;
+        t->SetText(std::to_string(chooser->GameCount) + "/" + std::to_string(chooser->Matches()));
+    }
+};
+
+// A slot's card spins through names before it settles on its match: an
+// overlay over the card shows one name after another (each a text of its
+// own, switched on in turn, so the spin writes no text), then goes away as
+// the roller's reveal sound for that slot plays.
+class SlotSpin : public Component {
+public:
+    float settleAfter = 2.5f;
+    int first = 0;  // slots start on different names
+    std::vector<Ref<Widget>> names;
+    Ref<Widget> plate;
+    void OnEnable() override {
+        age_ = 0;
+        Show(first % static_cast<int>(std::max<size_t>(1, names.size())));
+    }
+    void Update() override {
+        age_ += Time::deltaTime();
+        if (age_ >= settleAfter) {
+            Show(-1);
+            return;
+        }
+        // Fast at first, slowing as the reveal nears.
+        const float left = settleAfter - age_;
+        const int step = left > 1.0f ? 4 : left > 0.4f ? 8 : 14;
+        if (++frames_ % step == 0) Show((shown_ + 1) % static_cast<int>(names.size()));
+    }
+
+private:
+    void Show(int index) {
+        shown_ = index < 0 ? shown_ : index;
+        if (Widget* p = plate.get()) p->SetEnabled(index >= 0);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (Widget* w = names[i].get()) w->SetEnabled(static_cast<int>(i) == index);
+    }
+    float age_ = 0;
+    int frames_ = 0;
+    int shown_ = 0;
+};
+
+void AddSlotSpin(GameObject& slot, int index, bool tanks) {
+    static const char* kGames[] = {"相扑", "碰碰车", "障碍跑", "幽灵", "涂色冲刺", "炸弹", "赛车", "坦克"};
+    static const char* kEnglish[] = {"Sumo", "Bumper cars", "Obstacle run", "Ghost", "Colour dash", "Bomb", "Race", "Tanks"};
+    GameObject* spin = CreateObject("Spin" + std::to_string(index + 1), &slot);
+    auto* plate = spin->AddComponent<Image>();
+    plate->rect = {0, 30, 470, 340};
+    plate->shape = Image::Shape::RoundRect;
+    plate->color = Color::Hex(0xFFE082);
+    auto* s = spin->AddComponent<SlotSpin>();
+    s->settleAfter = 2.5f + 0.5f * static_cast<float>(index);
+    s->plate = plate;
+    s->first = index * 3;
+    for (int n = 0; n < 8; ++n) {
+        const std::string text = tanks ? "地图" + std::to_string(n + 1) : kGames[n];
+        const std::string english = tanks ? "Map " + std::to_string(n + 1) : kEnglish[n];
+        Text* t = AddPartyLabel(*spin, "SpinName", text, english, {0, 0, 440, 160}, 96, Color::Hex(0x3E2723));
+        s->names.push_back(t);
+    }
+}
+
 const Color kPanelColor = Color::Hex(0x5D4037, 0.96f);
 const Color kSlotColor = Color::Hex(0xFFF8E1);
 
@@ -78,6 +149,7 @@ GameObject* BuildRandomRollerPanel(GameObject& parent, bool tanks) {
         r->Level2 = slots[1];
         AddPartyLabel(*slot, "MatchNumber" + std::to_string(i + 1), "第" + std::to_string(i + 1) + "场",
                       "Match " + std::to_string(i + 1), {0, -290, 400, 90}, 56);
+        AddSlotSpin(*slot, i, tanks);
         slots[static_cast<size_t>(i)] = slot;
     }
     roller->Level1 = slots[0];
@@ -138,8 +210,13 @@ GameObject* BuildBigTournamentPanel(GameObject& parent, GameObject& menu) {
         Text* number = AddLabel(b->gameObject(), std::string(e.name) + "Number", "", {128, 42, 60, 64}, 54,
                                 Color::Hex(0x8E0000));
         chose->Mytext = number;
+        chose->PositionsText = AddLabel(b->gameObject(), std::string(e.name) + "Positions", "", {0, -52, 300, 40}, 30,
+                                        Color::Hex(0x3E2723));
         ++i;
     }
+    // How far the choice is: "n/5" beside the clear button.
+    Text* count = AddLabel(*panel, "BigTournamentCount", "0/5", {160, -400, 260, 120}, 80, Color::Hex(0xFFF8E1));
+    panel->AddComponent<ChooserCount>()->Label = count;
     AddPartyButton(*panel, "ClearLevels", "清除", "Clear", {500, -400, 320, 130}, *panel, "ClearLevels");
     AddPartyButton(*panel, "BackToTournaments", "返回", "Back", {-760, -400, 280, 130}, menu, "BackToTournaments")
         ->isBackButton = true;

@@ -236,7 +236,7 @@ void BuildBankScene() {
     for (int k = 0; k < 4; ++k) {
         UIRect r{kSeatSide[k][0] * (kVaultX * 100 - 230), kSeatSide[k][1] * (kVaultY * 100 - 10), 160, 100};
         controller->ColorText[static_cast<size_t>(k)] =
-            AddLabel(*canvas, std::string("ColorText") + SeatColorName(k), "0", r, 72, SeatColor(k));
+            AddSeatLabel(*canvas, std::string("ColorText") + SeatColorName(k), "0", r, 72, k);
     }
 }
 

@@ -43,10 +43,11 @@ struct Face {
     std::uint32_t fill;
     std::uint32_t ink;
 };
-// Each face its own colour, so a glance tells them apart before the number.
-constexpr Face kFaces[5] = {{"+1", 0x66BB6A, 0xFFFFFF},
-                            {"+2", 0x29B6F6, 0xFFFFFF},
-                            {"+3", 0xAB47BC, 0xFFFFFF},
+// Each face its own colour, so a glance tells them apart before the number;
+// dark enough under white ink to read at 4.5:1.
+constexpr Face kFaces[5] = {{"+1", 0x2E7D32, 0xFFFFFF},
+                            {"+2", 0x1565C0, 0xFFFFFF},
+                            {"+3", 0x7B1FA2, 0xFFFFFF},
                             {"+5", 0xFFC107, 0x4E342E},
                             {"-5", 0x212121, 0xFF5252}};
 
@@ -172,10 +173,10 @@ Boxplayer* BuildBoxer(int seat, BoxGameController& c, GameObject& canvas) {
     // The punch carries the boxer's edge just over the pad's centre.
     b->PunchPoint = padAt - toBox.normalized() * (kBoxerRadius - 0.1f);
 
-    Text* score = AddLabel(canvas, "ColorText" + colour, "0",
-                           {rest.x * PopupLabel::kPixelsPerUnit + kDiagonal[seat][0] * 190,
-                            rest.y * PopupLabel::kPixelsPerUnit, 220, 120},
-                           100, SeatColor(seat));
+    Text* score = AddSeatLabel(canvas, "ColorText" + colour, "0",
+                               {rest.x * PopupLabel::kPixelsPerUnit + kDiagonal[seat][0] * 190,
+                                rest.y * PopupLabel::kPixelsPerUnit, 220, 120},
+                               100, seat);
     c.ColorText[static_cast<size_t>(seat)] = score;
     c.Player[static_cast<size_t>(seat)] = boxer;
     c.Joystick.push_back(BuildSeatButton(canvas, seat, *boxer, "PressButton", ""));

@@ -21,25 +21,29 @@ namespace jv {
 
 namespace {
 
-// The arena, in world units; the camera shows 10.8 units top to bottom.
-// Measured from the centre towards each seat's side:
-constexpr float kCarLine = 4.2f;        // the car's centre line
-constexpr float kCarLength = 1.6f, kCarThickness = 0.4f;
-constexpr float kCarTravel = 3.2f;      // the car's centre stays within +-3.2 along its side
-constexpr float kGoalInner = 4.45f, kGoalOuter = 5.0f;
-constexpr float kGoalHalfLength = 3.4f; // clear of the corner blocks
-constexpr float kOuterWall = 5.2f, kOuterWallThickness = 0.4f;
-constexpr float kHalf = 5.4f;           // the arena's outer edge
-// Corner blocks cut the corners on the line |x| + |y| = 8.4, so a ball can
-// not slip past a car that is at the end of its travel.
-constexpr float kCornerLeg = 2.4f;
+// The arena, in world units. The camera shows 19.2 units across and, on
+// the widest phones (19.5:9), 8.86 top to bottom: every length below is the
+// first layout's (drawn for 10.8) times kFit, so the whole box with its four
+// goals stays on screen, and the speeds scale with it, so a match plays as
+// before. Measured from the centre towards each seat's side:
+constexpr float kFit = 0.8f;
+constexpr float kCarLine = 4.2f * kFit;       // the car's centre line
+constexpr float kCarLength = 1.6f * kFit, kCarThickness = 0.4f * kFit;
+constexpr float kCarTravel = 3.2f * kFit;     // the car's centre stays within this along its side
+constexpr float kGoalInner = 4.45f * kFit, kGoalOuter = 5.0f * kFit;
+constexpr float kGoalHalfLength = 3.4f * kFit;  // clear of the corner blocks
+constexpr float kOuterWall = 5.2f * kFit, kOuterWallThickness = 0.4f * kFit;
+constexpr float kHalf = 5.4f * kFit;          // the arena's outer edge
+// Corner blocks cut the corners on the line |x| + |y| = 2 kHalf - kCornerLeg,
+// so a ball can not slip past a car that is at the end of its travel.
+constexpr float kCornerLeg = 2.4f * kFit;
 
-constexpr float kCarSpeed = 6.0f;
+constexpr float kCarSpeed = 6.0f * kFit;
 constexpr float kCarMass = 100.0f;  // a ball barely nudges a bot's car off its line
 constexpr float kCarDrag = 8.0f;
-constexpr float kBallRadius = 0.25f;
-constexpr float kBallSpeed = 4.5f;
-constexpr float kSenseRadius = 7.0f;
+constexpr float kBallRadius = 0.25f * kFit;
+constexpr float kBallSpeed = 4.5f * kFit;
+constexpr float kSenseRadius = 7.0f * kFit;
 
 // Balls end on the default layer; everything else in the arena sits on its
 // own layer so the bots' sensors see balls only.
@@ -121,9 +125,9 @@ GameObject* BuildCar(int seat, GameObject& canvas, BumperCarGameController& cont
     car->AddComponent<ShapeRenderer>()->SetEnabled(false);
 
     GameObject* model = CreateObject("CarObject" + colour, car);
-    auto* look = AddRectLook(*model, {kCarLength, kCarThickness + 0.1f}, SeatColor(seat), 10);
+    auto* look = AddRectLook(*model, {kCarLength, kCarThickness + 0.1f * kFit}, SeatColor(seat), 10);
     look->art = ShapeRenderer::Art::Piece;
-    look->cornerRadius = 0.15f;
+    look->cornerRadius = 0.15f * kFit;
     look->seat = seat;
     look->outlineColor = SeatColor(seat).Scaled(0.45f);
 
@@ -134,7 +138,8 @@ GameObject* BuildCar(int seat, GameObject& canvas, BumperCarGameController& cont
 
     // The bot's box: Up, Down, Left, Right markers, in world units.
     GameObject* holder = CreateObject("PlayerBoundaryHolder" + colour);
-    Vector2 lo = SidePoint(seat, kCarLine - 0.5f, -kCarTravel), hi = SidePoint(seat, kCarLine + 0.5f, kCarTravel);
+    Vector2 lo = SidePoint(seat, kCarLine - 0.5f * kFit, -kCarTravel),
+            hi = SidePoint(seat, kCarLine + 0.5f * kFit, kCarTravel);
     float up = std::max(lo.y, hi.y), down = std::min(lo.y, hi.y);
     float left = std::min(lo.x, hi.x), right = std::max(lo.x, hi.x);
     const Vector2 markers[] = {{0, up}, {0, down}, {left, 0}, {right, 0}};
@@ -234,7 +239,7 @@ void BuildBumpercarScene() {
     // Life counters beside the arena, near each seat's button corner.
     const UIRect counters[] = {{-700, -200, 200, 140}, {700, 200, 200, 140}, {-700, 200, 200, 140}, {700, -200, 200, 140}};
     for (int k = 0; k < 4; ++k) {
-        Text* t = AddLabel(*canvas, std::string("CountText") + SeatColorName(k), "5", counters[k], 110, SeatColor(k));
+        Text* t = AddSeatLabel(*canvas, std::string("CountText") + SeatColorName(k), "5", counters[k], 110, k);
         t->gameObject().SetActive(false);
         controller->CountText[static_cast<size_t>(k)] = t;
     }

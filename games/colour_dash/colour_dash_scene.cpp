@@ -309,7 +309,7 @@ void BuildColorDashScene() {
     for (int k = 0; k < 4; ++k) {
         float x = (k == 0 || k == 2) ? -770.0f : 770.0f, y = (k == 1 || k == 2) ? 130.0f : -130.0f;
         controller->ColorText[static_cast<size_t>(k)] =
-            AddLabel(*canvas, std::string("ColorText") + SeatColorName(k), "0", {x, y, 200, 90}, 72, SeatColor(k));
+            AddSeatLabel(*canvas, std::string("ColorText") + SeatColorName(k), "0", {x, y, 200, 90}, 72, k);
     }
 
     BuildFloor();

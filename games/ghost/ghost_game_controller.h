@@ -15,6 +15,9 @@ public:
 
     std::vector<Ref<GameObject>> GhostObject;
 
+    // A caught seat steers its ghost with the same stick.
+    bool ControlsOutliveSeats() const override { return true; }
+
 protected:
     void SetMoving(GameObject& piece, bool on) override;
     void OnStartGame() override;

@@ -261,7 +261,7 @@ void BuildRaceScene(int map) {
         car->HorizontalAxys = "Horizontal" + colour;
         car->VertivcalAxys = "Vertical" + colour;
         GameObject* stick = BuildSeatStick(*canvas, k, car->HorizontalAxys, car->VertivcalAxys);
-        car->LapsText = AddLabel(*stick, "LapsText" + colour, "0/3", {0, kLapsTextAbove[k], 220, 90}, 64, SeatColor(k));
+        car->LapsText = AddSeatLabel(*stick, "LapsText" + colour, "0/3", {0, kLapsTextAbove[k], 220, 90}, 64, k);
         controller->Player[static_cast<size_t>(k)] = &car->gameObject();
         controller->PlayerJoystick[static_cast<size_t>(k)] = stick;
     }

@@ -353,10 +353,10 @@ void BuildSeaBattleScene() {
     for (int k = 0; k < 4; ++k) {
         const Vector2 at = Corner(k);
         // Beside the pier, towards the middle of the screen's side.
-        Text* score = AddLabel(*canvas, std::string("ColorText") + SeatColorName(k), "0",
-                               {at.x * PopupLabel::kPixelsPerUnit + (at.x < 0 ? 230.0f : -230.0f),
-                                at.y * PopupLabel::kPixelsPerUnit, 200, 110},
-                               90, SeatColor(k));
+        Text* score = AddSeatLabel(*canvas, std::string("ColorText") + SeatColorName(k), "0",
+                                   {at.x * PopupLabel::kPixelsPerUnit + (at.x < 0 ? 230.0f : -230.0f),
+                                    at.y * PopupLabel::kPixelsPerUnit, 200, 110},
+                                   90, k);
         controller->ColorText[static_cast<size_t>(k)] = score;
     }
     controller->TimerText.push_back(AddLabel(*canvas, "TimerText", "01 : 00", {0, 470, 320, 100}, 72));

@@ -252,8 +252,8 @@ void BuildSoccerScene() {
     controller->AiPlayer = &bot->gameObject();
 
     // The scoreboard over the pitch: Red's goals, the clock, Blue's goals.
-    Text* red = AddLabel(*canvas, "RedGoalsText", "0", {-260, 470, 160, 110}, 96, SeatColor(0));
-    Text* blue = AddLabel(*canvas, "BlueGoalsText", "0", {260, 470, 160, 110}, 96, SeatColor(1));
+    Text* red = AddSeatLabel(*canvas, "RedGoalsText", "0", {-260, 470, 160, 110}, 96, 0);
+    Text* blue = AddSeatLabel(*canvas, "BlueGoalsText", "0", {260, 470, 160, 110}, 96, 1);
     Text* clock = AddLabel(*canvas, "TimerText", "02 : 00", {0, 470, 320, 100}, 72);
     controller->RedGoalsText.push_back(red);
     controller->BlueGoalsText.push_back(blue);

@@ -21,6 +21,7 @@
 #include "platform/render/shape_renderer.h"
 #include "shell/destroy_by_time.h"
 #include "shell/freeze_rotation_child.h"
+#include "shell/juice.h"
 #include "shell/match_scene.h"
 #include "shell/scene_shapes.h"
 #include "shell/seats.h"
@@ -113,8 +114,15 @@ void TankBody(GameObject& o) {
     AddRectLook(o, {0.22f, 0.08f}, Color::Hex(0x263238), kWreckOrder + 1, {0.22f, 0.05f});
 }
 
-const Template kBigExplosion = Effect("BigExplosion", 0.7f, Color::Hex(0xFF7043, 0.9f), 0.8f);
-const Template kSmallExplosion = Effect("SmallExplosion", 0.22f, Color::Hex(0xFFCA28, 0.9f), 0.3f);
+// A tank blowing up bursts and shakes the screen; a shot's hit throws sparks.
+const Template kBigExplosion = [](GameObject& o) {
+    Effect("BigExplosion", 0.7f, Color::Hex(0xFF7043, 0.9f), 0.8f)(o);
+    AddBurst(o, 1.0f, 0.14f);
+};
+const Template kSmallExplosion = [](GameObject& o) {
+    Effect("SmallExplosion", 0.22f, Color::Hex(0xFFCA28, 0.9f), 0.3f)(o);
+    AddBurst(o, 0.3f, 0);
+};
 const Template kHole = Effect("Hole", 0.1f, Color::Hex(0x3E2723, 0.5f), 6.0f, kHoleOrder);
 
 // Shots are named by whoever fires them; the template leaves the name alone.
@@ -328,6 +336,12 @@ GameObject* BuildTank(int seat, bool bot, Vector2 at, TankMode mode) {
         AddCircleLook(*icon, 0.045f, Color::Hex(0xFFF59D), kIconOrder)->outlineWidth = 0.02f;
         tank->Bullet[static_cast<size_t>(i)] = icon;
     }
+    // The seat's number and shape, upright under the tank as on every
+    // other seat piece (on the hull the turret covered it).
+    look->seat = ShapeRenderer::kNoSeat;
+    GameObject* badge = CreateObject("SeatBadge", icons);
+    badge->transform().SetLocalPosition({0, -0.58f, 0});
+    AddCircleLook(*badge, 0.17f, colour, kIconOrder)->seat = seat;
 
     for (int i = 0; i < 2; ++i) {
         GameObject* trail = CreateObject("Trails" + std::to_string(i), t);
@@ -397,7 +411,7 @@ void BuildDeathmatchPieces(const TankLevel& level, TankDeathmatchController& mat
     const UIRect score[4] = {{-800, -200, 200, 110}, {800, 200, 200, 110}, {-800, 200, 200, 110}, {800, -200, 200, 110}};
     for (int k = 0; k < 4; ++k)
         match.ColorText[static_cast<size_t>(k)] =
-            AddLabel(canvas, std::string("ColorText") + SeatColorName(k), "0", score[k], 80, SeatColor(k));
+            AddSeatLabel(canvas, std::string("ColorText") + SeatColorName(k), "0", score[k], 80, k);
     match.TimerSound = {"timer_beep"};
 }
 

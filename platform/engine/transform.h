@@ -52,7 +52,10 @@ public:
     void Translate(Vector3 delta) { SetPosition(position() + delta); }
     // Rotation in the object's own axes, degrees.
     void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
-    void RotateZ(float degrees) { SetLocalRotation(localRotation_ * Quaternion::Z(degrees)); }
+    // Turning by nothing (a paused frame) leaves the rotation bit for bit as it is.
+    void RotateZ(float degrees) {
+        if (degrees != 0) SetLocalRotation(localRotation_ * Quaternion::Z(degrees));
+    }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;

@@ -129,6 +129,7 @@ void InputSystem::ApplyKey(const std::string& key, bool down) {
     }
     KeyBinding b = BindingFor(key);
     if (b.seat < 0) return;
+    if (down) NoteDevice(b.seat, SeatDevice::Keys);
     using W = KeyBinding::What;
     if (b.what == W::Button) {
         if (down) PressSeat(b.seat);
@@ -141,10 +142,12 @@ void InputSystem::ApplyKey(const std::string& key, bool down) {
 }
 
 void InputSystem::HandleBack() {
-    // The scene marks its back button; otherwise an end-of-match main-menu button.
+    // The scene marks its back buttons and the one drawn on top (the last
+    // made: an open dialog over its screen) is pressed; otherwise an
+    // end-of-match main-menu button.
     Button* back = nullptr;
     for (Button* b : World::Current().FindObjectsOfType<Button>())
-        if (b->isBackButton && b->interactable) back = back ? back : b;
+        if (b->isBackButton && b->interactable && b->isActiveAndEnabled()) back = b;
     if (!back) back = Button::FindActive("MainMenuButton");
     if (back) back->Click();
 }

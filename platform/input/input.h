@@ -45,8 +45,14 @@ public:
     std::string horizontalAxis, verticalAxis;
 };
 
+// What a seat was last played with; it decides whether the seat's
+// on-screen control is drawn (touch) or a key hint stands in for it.
+enum class SeatDevice { None, Touch, Keys, Pad };
+
 class InputSystem : public WorldSystem {
 public:
+    void NoteDevice(int seat, SeatDevice d) { devices_[static_cast<size_t>(seat & 3)] = d; }
+    SeatDevice LastDevice(int seat) const { return devices_[static_cast<size_t>(seat & 3)]; }
     void Queue(InputEvent e) { queue_.push_back(std::move(e)); }
     void Input() override;
     void AfterSceneLoad() override;
@@ -79,6 +85,7 @@ private:
     // Keyboard direction keys held per seat: up, down, left, right.
     std::array<std::array<bool, 4>, kSeatCount> dirs_{};
     std::vector<std::string> keysDown_;
+    std::array<SeatDevice, kSeatCount> devices_{};  // kept across scenes: a player keeps their device
 };
 
 namespace Input {

@@ -213,6 +213,7 @@ void SdlDevices::Key(SDL_Scancode sc, bool down) {
     using W = InputSystem::KeyBinding::What;
     if (b.seat >= 0) {
         auto seat = static_cast<size_t>(b.seat);
+        if (down) world_.System<InputSystem>().NoteDevice(b.seat, SeatDevice::Keys);
         switch (b.what) {
             case W::Up: keyDirs_[seat][0] = down; break;
             case W::Down: keyDirs_[seat][1] = down; break;
@@ -278,6 +279,7 @@ void SdlDevices::PointerDown(PointerKey key, float x, float y, int w, int h) {
     }
     if (chosen) {
         c.seat = chosen->seat;
+        world_.System<InputSystem>().NoteDevice(c.seat, SeatDevice::Touch);
         if (chosen->stick) {
             bool taken = std::any_of(pointers_.begin(), pointers_.end(), [&](const auto& kv) {
                 return kv.second.kind == Claim::Kind::SeatStick && kv.second.seat == chosen->seat;
@@ -389,6 +391,7 @@ void SdlDevices::HandleEvent(const SDL_Event& e, int windowW, int windowH) {
                 float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) p->axis.x = v;
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) p->axis.y = -v;  // SDL's y points down
+                if (p->seat >= 0 && std::fabs(v) > 0.5f) world_.System<InputSystem>().NoteDevice(p->seat, SeatDevice::Pad);
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
@@ -397,13 +400,15 @@ void SdlDevices::HandleEvent(const SDL_Event& e, int windowW, int windowH) {
             if (!p) break;
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             int b = e.cbutton.button;
+            if (down && p->seat >= 0) world_.System<InputSystem>().NoteDevice(p->seat, SeatDevice::Pad);
             if (IsPadSeatButton(b)) {
                 if (down) p->buttons.insert(b);
                 else p->buttons.erase(b);
                 if (p->seat >= 0) RefreshButton(p->seat);
             } else if (int d = PadDirIndex(b); d >= 0) {
                 p->dpad[static_cast<size_t>(d)] = down;
-            } else if (b == SDL_CONTROLLER_BUTTON_BACK && down) {
+            } else if ((b == SDL_CONTROLLER_BUTTON_BACK || b == SDL_CONTROLLER_BUTTON_START) && down) {
+                // Back goes back; Start pauses a match (the pause is its back button).
                 Key(SDL_SCANCODE_ESCAPE, true);
             }
             break;

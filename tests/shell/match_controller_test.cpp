@@ -128,6 +128,42 @@ TEST_F(MatchContract, SeatActivationTable) {
     gBotWay = MatchController::BotWay::SeatFlag;
 }
 
+TEST_F(MatchContract, ASeatsControlGoesAwayWhenItsSeatIsOut) {
+    Play(4, 0);
+    Seconds(1.5);
+    ASSERT_TRUE(Find("ButtonBlue") && Find("ButtonBlue")->activeInHierarchy());
+    KnockOut({1});
+    EXPECT_EQ(Find("ButtonBlue"), nullptr) << "the seat that is out keeps no control";
+    for (const char* still : {"ButtonRed", "ButtonGreen", "ButtonYellow"})
+        EXPECT_TRUE(Find(still) && Find(still)->activeInHierarchy()) << still;
+}
+
+TEST_F(MatchContract, ASeatPlayedByKeysShowsAKeyHintInsteadOfItsControl) {
+    Play(2, 0);
+    Seconds(0.2);
+    auto drawn = [](const std::string& name) {
+        GameObject* o = Find(name);
+        return o && o->activeInHierarchy() && o->GetComponent<Image>()->enabled();
+    };
+    ASSERT_TRUE(drawn("ButtonRed"));
+    EXPECT_TRUE(Find("SeatKeysRed") && Find("SeatKeysRed")->GetComponent<Text>()->enabled())
+        << "the countdown names the seat's keys";
+    input().Queue({InputEvent::Kind::KeyDown, 0, {}, "Space"});
+    input().Queue({InputEvent::Kind::KeyUp, 0, {}, "Space"});
+    world.Frame();
+    world.Frame();
+    EXPECT_FALSE(drawn("ButtonRed"));
+    EXPECT_TRUE(Find("KeyHintRed")->GetComponent<Text>()->enabled());
+    EXPECT_TRUE(drawn("ButtonBlue")) << "only the seat that used its keys";
+    EXPECT_TRUE(Find("ButtonRed")->GetComponent<SeatButton>()->isActiveAndEnabled()) << "its corner still answers";
+    input().NoteDevice(0, SeatDevice::Touch);
+    world.Frame();
+    EXPECT_TRUE(drawn("ButtonRed"));
+    Seconds(3);
+    EXPECT_FALSE(Find("SeatKeysRed")->GetComponent<Text>()->enabled()) << "the countdown's key labels go";
+    input().NoteDevice(0, SeatDevice::None);
+}
+
 TEST_F(MatchContract, CountdownAndStartTimes) {
     Play(2, 1);
     EXPECT_FALSE(gMatch->IsStart);

@@ -25,6 +25,7 @@ protected:
         Audio::SetBackend(&audio);
         RegisterGameScenes(world);
         MenuController::isOpenMap = 0;
+        MenuController::lastTankMode = 0;
         MenuController::itemToUnlock.reset();
         Service::pendingVideoRequest = Service::kNoRequest;
     }

@@ -160,6 +160,40 @@ TEST_F(FiveMatchChooser, ClearingStartsOverAndTheSameButtonMayFillEverySlot) {
 
 // The game's own scene list, no stand-ins: a tournament may only be planned
 // on scenes that are really there, or it stops on a scoreboard.
+TEST_F(FiveMatchChooser, ThePanelCountsTheChoicesAndEachButtonListsItsMatches) {
+    Open();
+    auto text = [&](const std::string& name) { return Object(name)->GetComponent<Text>()->text(); };
+    EXPECT_EQ(text("BigTournamentCount"), "0/5");
+    for (const char* b : {"ChoseSumo", "ChoseBomb", "ChoseSumo"}) Click(b);
+    world.Frame();
+    EXPECT_EQ(text("BigTournamentCount"), "3/5");
+    EXPECT_EQ(text("ChoseSumoPositions"), "第1·3场");
+    EXPECT_EQ(text("ChoseBombPositions"), "第2场");
+    Click("ClearLevels");
+    world.Frame();
+    EXPECT_EQ(text("BigTournamentCount"), "0/5");
+    EXPECT_EQ(text("ChoseSumoPositions"), "");
+}
+
+TEST_F(LevelRotation, TheRollersSlotsSpinThenSettleOnTheirMatchOneAfterAnother) {
+    OpenTournament("TournamentTanksRandom");
+    // Both rollers have slots of these names: the shown one's.
+    auto spinning = [&](int slot) {
+        for (auto& o : world.objects())
+            if (o->name == "Spin" + std::to_string(slot) && o->activeInHierarchy())
+                return o->GetComponent<Image>()->enabled();
+        ADD_FAILURE() << "no slot " << slot;
+        return false;
+    };
+    Seconds(1.0);
+    EXPECT_TRUE(spinning(1) && spinning(2) && spinning(3));
+    Seconds(1.6);  // 2.6 s
+    EXPECT_FALSE(spinning(1));
+    EXPECT_TRUE(spinning(2) && spinning(3));
+    Seconds(1.0);  // 3.6 s
+    EXPECT_FALSE(spinning(2) || spinning(3));
+}
+
 class ThisBuild : public test::PartyFixture {};
 
 TEST_F(ThisBuild, RandomRollerSlotsAreScenesOfTheBuild) {

@@ -41,6 +41,22 @@ bool Load(const std::string& path, Picture& out) {
     return true;
 }
 
+// Writes a shrunk picture as a reference (JV_UPDATE_PICTURES=1, after a
+// deliberate change of the look).
+bool Save(const std::string& path, const Picture& p) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) {
+            Uint8* px = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            for (int c = 0; c < 3; ++c) px[c] = static_cast<Uint8>(p.At(x, y, c));
+            px[3] = 255;
+        }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
 // Each output pixel the rounded mean of a block x block square.
 Picture Shrink(const Picture& in, int block) {
     Picture out;
@@ -81,8 +97,11 @@ TEST(ScenePictures, KeyScenesLookAsOnTheOldRenderer) {
         Picture shot, reference;
         ASSERT_TRUE(Load(out, shot)) << out;
         std::string refPath = std::string(JV_SOURCE_DIR) + "/tests/platform/render/reference/" + c.reference + ".png";
-        ASSERT_TRUE(Load(refPath, reference)) << refPath;
         Picture small = Shrink(shot, c.block);
+        if (const char* update = std::getenv("JV_UPDATE_PICTURES"); update && std::string(update) == "1") {
+            ASSERT_TRUE(Save(refPath, small)) << refPath;
+        }
+        ASSERT_TRUE(Load(refPath, reference)) << refPath;
         ASSERT_EQ(small.w, reference.w);
         ASSERT_EQ(small.h, reference.h);
         double sum = 0;
