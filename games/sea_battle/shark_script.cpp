@@ -5,6 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/store/player_prefs.h"
+#include "shell/stored_keys.h"
 
 namespace jv {
 
@@ -48,7 +49,7 @@ void SharkScript::OnTriggerEnter2D(Collider2D& other) {
 
 ShipSpawner::ShipSpawner() { Operation("SpawnShip", &ShipSpawner::SpawnShip); }
 
-void ShipSpawner::Awake() { PlayerNumers = PlayerPrefs::GetInt("PlayerNumers"); }
+void ShipSpawner::Awake() { PlayerNumers = PlayerPrefs::GetInt(keys::kPlayerNumers); }
 
 void ShipSpawner::Start() {
     spawnWait = Random::Range(MinValue, MaxValue);
