@@ -230,7 +230,7 @@ TEST(SoccerRunner, OnePersonAgainstTheBotInCupsWritesNoPoints) {
     EXPECT_EQ((tie == over) + (red == over) + (blue == over), 1) << "one result";
     EXPECT_LT(r.ShownAt("WinGreen"), 0);
     // The two-team scoreboard is loaded 3 s after the end.
-    EXPECT_NEAR(r.EventAt("scene-missing", "TournamentSceneVS"), over + 3, 0.02);
+    EXPECT_NEAR(r.EventAt("scene", "TournamentSceneVS"), over + 3, 0.02);
 }
 
 }  // namespace
