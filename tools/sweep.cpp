@@ -1,9 +1,12 @@
-// Plays every classic elimination scene headlessly over many seeds, with
-// 1, 2 and 3 idle humans beside the bots and with bots only, and prints how
-// long the matches took and who won. A match counts while a bot can still
-// win it: one left to two or more idle humans cannot end and is listed apart.
+// Plays every catalogued four-seat match scene headlessly over many seeds,
+// with 1, 2 and 3 idle humans beside the bots and with bots only, and prints
+// how long the matches took and who won. The winner is the one seat whose
+// win banner shows at the end, whatever the game's end (last standing, first
+// home, top score); several banners, as a shared top score, or none is a tie.
+// A match counts while a bot can still win it: one left to two or more idle
+// humans cannot end and is listed apart.
 //
-//   jv_sweep [--seeds N] [--jobs J] [--limit S] [--scenes A,B,...]
+//   jv_sweep [--seeds N] [--jobs J] [--limit S] [--scenes A,B,...] [--humans 1,0]
 //
 // Runs are spread over J forked workers; each run is its own seeded session,
 // so the table is the same on every machine.
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "app/session.h"
+#include "games/game_catalogue.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/trace.h"
 #include "shell/match_controller.h"
@@ -29,10 +33,29 @@ namespace {
 
 using namespace jv;
 
-const std::vector<std::string> kDefaultScenes = {"Sumo",     "Bumpercar", "TankMap1", "TankMap2", "TankMap3",
-                                                 "TankMap4", "TankMap5",  "TankMap6", "TankMap7", "TankMap8"};
+// Every built four-seat scene of the catalogue, in its order.
+std::vector<std::string> DefaultScenes() {
+    std::vector<std::string> out;
+    for (const CatalogueRow& row : GamesCatalogue())
+        if (row.built && row.seating == Seating::FourSeat) out.emplace_back(row.scene);
+    return out;
+}
+
 // Idle humans per set-up; 0 is bots only (four bots, Red's piece one too).
-constexpr std::array<int, 4> kHumans = {1, 2, 3, 0};
+std::vector<int> setupHumans = {1, 2, 3, 0};
+
+// The seat whose win banner alone shows, or -1 (a tie, a shared top, none).
+int BannerWinner(const MatchController& match) {
+    int winner = -1, shown = 0;
+    for (int k = 0; k < 4; ++k) {
+        const GameObject* banner = match.WinObject[static_cast<size_t>(k)].get();
+        if (banner && banner->activeSelf()) {
+            winner = k;
+            ++shown;
+        }
+    }
+    return shown == 1 ? winner : -1;
+}
 
 enum Outcome : int { kEnded = 0, kHumansLeft = 1, kTimedOut = 2 };
 
@@ -54,7 +77,7 @@ Result Play(const std::string& scene, const Job& job, double limit) {
     r.scene = job.scene;
     r.setup = job.setup;
     r.seed = job.seed;
-    const int humans = kHumans[static_cast<size_t>(job.setup)];
+    const int humans = setupHumans[static_cast<size_t>(job.setup)];
     RunOptions o;
     o.scene = scene;
     o.seconds = limit + 10;
@@ -83,8 +106,7 @@ Result Play(const std::string& scene, const Job& job, double limit) {
         r.seconds = static_cast<double>(session.world().frameCount() - release) / 60.0;
         if (match->IsGameOver) {
             r.outcome = kEnded;
-            if (match->ListNumber == 1 && !match->Players.empty() && match->Players[0])
-                r.winner = match->SeatOfObject(*match->Players[0]);
+            r.winner = BannerWinner(*match);
             break;
         }
         int botsLeft = 0, humansLeft = 0;
@@ -139,22 +161,25 @@ double Quantile(std::vector<double> v, double q) {
 int main(int argc, char** argv) {
     int seeds = 50, jobsN = 6;
     double limit = 300;
-    std::vector<std::string> scenes = kDefaultScenes;
+    std::vector<std::string> scenes = DefaultScenes();
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--seeds") seeds = std::atoi(argv[i + 1]);
         else if (a == "--jobs") jobsN = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--limit") limit = std::atof(argv[i + 1]);
         else if (a == "--scenes") scenes = Split(argv[i + 1]);
-        else {
-            std::fprintf(stderr, "usage: jv_sweep [--seeds N] [--jobs J] [--limit S] [--scenes A,B,...]\n");
+        else if (a == "--humans") {
+            setupHumans.clear();
+            for (const std::string& h : Split(argv[i + 1])) setupHumans.push_back(std::clamp(std::atoi(h.c_str()), 0, 3));
+        } else {
+            std::fprintf(stderr, "usage: jv_sweep [--seeds N] [--jobs J] [--limit S] [--scenes A,B,...] [--humans 1,0]\n");
             return 2;
         }
     }
 
     std::vector<Job> jobs;
     for (size_t s = 0; s < scenes.size(); ++s)
-        for (size_t u = 0; u < kHumans.size(); ++u)
+        for (size_t u = 0; u < setupHumans.size(); ++u)
             for (int seed = 1; seed <= seeds; ++seed)
                 jobs.push_back({static_cast<int>(s), static_cast<int>(u), static_cast<unsigned>(seed)});
 
@@ -193,13 +218,13 @@ int main(int argc, char** argv) {
     std::printf("%d seeds a set-up, %.0f s limit. counted: matches a bot can still win; "
                 "humans-left: ended with only idle humans standing\n\n",
                 seeds, limit);
-    std::printf("%-10s %-9s %7s %7s %6s %6s %7s %7s %7s %7s  %s\n", "scene", "humans", "counted", "humLeft", "<=90s",
+    std::printf("%-15s %-9s %7s %7s %6s %6s %7s %7s %7s %7s  %s\n", "scene", "humans", "counted", "humLeft", "<=90s",
                 "<=180s", "unended", "median", "p99", "max", "wins R/B/G/Y (ties)");
     bool allGood = true;
     std::vector<Result> slow;  // counted matches past 90 s or unended, to replay
     int allCounted = 0, all90 = 0, all180 = 0;
     for (size_t s = 0; s < scenes.size(); ++s) {
-        for (size_t u = 0; u < kHumans.size(); ++u) {
+        for (size_t u = 0; u < setupHumans.size(); ++u) {
             int counted = 0, humansLeft = 0, within90 = 0, within180 = 0, unended = 0, ties = 0;
             std::array<int, 4> wins{};
             std::vector<double> times;
@@ -223,10 +248,10 @@ int main(int argc, char** argv) {
                 if (r.winner >= 0) ++wins[static_cast<size_t>(r.winner)];
                 else ++ties;
             }
-            const int humans = kHumans[u];
+            const int humans = setupHumans[u];
             char label[16];
             std::snprintf(label, sizeof label, "%s", humans == 0 ? "bots-only" : std::to_string(humans).c_str());
-            std::printf("%-10s %-9s %7d %7d %6d %6d %7d %7.1f %7.1f %7.1f  %d/%d/%d/%d (%d)\n", scenes[s].c_str(), label,
+            std::printf("%-15s %-9s %7d %7d %6d %6d %7d %7.1f %7.1f %7.1f  %d/%d/%d/%d (%d)\n", scenes[s].c_str(), label,
                         counted, humansLeft, within90, within180, unended, Quantile(times, 0.5),
                         Quantile(times, 0.99), times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()),
                         wins[0], wins[1], wins[2], wins[3], ties);
@@ -244,7 +269,7 @@ int main(int argc, char** argv) {
     if (!slow.empty()) {
         std::printf("\nslow or unended (scene/humans/seed/seconds):");
         for (const Result& r : slow)
-            std::printf(" %s/%d/%u/%.0f", scenes[static_cast<size_t>(r.scene)].c_str(), kHumans[static_cast<size_t>(r.setup)],
+            std::printf(" %s/%d/%u/%.0f", scenes[static_cast<size_t>(r.scene)].c_str(), setupHumans[static_cast<size_t>(r.setup)],
                         r.seed, r.seconds);
         std::printf("\n");
     }

@@ -225,7 +225,7 @@ void BuildBankScene() {
         return s;
     };
     for (int k = 0; k < 4; ++k) {
-        GameObject* human = BuildCarrier(setup(k, false));
+        GameObject* human = BuildCarrier(setup(k, k == 0 && BotsOnly()));
         controller->Player[static_cast<size_t>(k)] = human;
         auto* p = human->GetComponent<ChikkenPlayer>();
         controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));

@@ -328,7 +328,7 @@ void BuildBomberGameScene() {
 
     BuildArena();
     for (int k = 0; k < 4; ++k) {
-        GameObject* f = BuildFigure(k, false);
+        GameObject* f = BuildFigure(k, k == 0 && BotsOnly());
         controller->Player[static_cast<size_t>(k)] = f;
         auto* p = f->GetComponent<BombPlayer>();
         controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));

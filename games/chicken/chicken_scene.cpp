@@ -147,9 +147,11 @@ void BuildChikkenScene() {
         controller->HomeObject[static_cast<size_t>(k)] = pens[static_cast<size_t>(k)];
     }
 
-    // Two dozen chickens in loose rows across the patch.
+    // Two dozen chickens in loose rows across the patch, staggered about the
+    // middle so that the flock turned half round stands as before: a flock
+    // leaning to one side hands that side's pens the nearer chickens.
     for (int i = 0; i < kLooseChickens; ++i) {
-        const float x = -2.5f + 1.0f * static_cast<float>(i % 6) + (i / 6 % 2 == 0 ? 0.0f : 0.5f);
+        const float x = -2.75f + 1.0f * static_cast<float>(i % 6) + (i / 6 % 2 == 0 ? 0.0f : 0.5f);
         const float y = -1.2f + 0.8f * static_cast<float>(i / 6);
         Instantiate(LooseChicken, {x, y, 0}, Quaternion::Z(static_cast<float>(i * 47 % 360)))->name =
             "Chikken" + std::to_string(i + 1);
@@ -169,7 +171,7 @@ void BuildChikkenScene() {
         return s;
     };
     for (int k = 0; k < 4; ++k) {
-        GameObject* human = BuildCarrier(setup(k, false));
+        GameObject* human = BuildCarrier(setup(k, k == 0 && BotsOnly()));
         controller->Player[static_cast<size_t>(k)] = human;
         auto* p = human->GetComponent<ChikkenPlayer>();
         controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));

@@ -323,7 +323,7 @@ void BuildColorDashScene() {
 
     // Humans first, then the bots: the order callbacks see the figures in.
     for (int k = 0; k < 4; ++k) {
-        GameObject* f = BuildFigure(k, false);
+        GameObject* f = BuildFigure(k, k == 0 && BotsOnly());
         controller->Player[static_cast<size_t>(k)] = f;
         auto* p = f->GetComponent<ColorPlayer>();
         controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));

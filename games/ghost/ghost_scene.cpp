@@ -270,10 +270,11 @@ void BuildGhostScene() {
 
     BuildYard();
     for (int k = 0; k < 4; ++k) {
-        GameObject* f = BuildHuman(k);
+        // Red has no separate bot: in a bots-only run its own figure flees too.
+        GameObject* f = k == 0 && BotsOnly() ? BuildFleeingBot(k) : BuildHuman(k);
         controller->Player[static_cast<size_t>(k)] = f;
-        auto* p = f->GetComponent<ColorPlayer>();
-        controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));
+        const std::string colour = SeatColorName(k);
+        controller->Joystick.push_back(BuildSeatStick(*canvas, k, "Horizontal" + colour, "Vertical" + colour));
     }
     for (int k = 1; k < 4; ++k) controller->AIPlayer.push_back(BuildFleeingBot(k));
 

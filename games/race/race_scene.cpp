@@ -252,10 +252,23 @@ void BuildRaceScene(int map) {
     BuildBoostPads(*level);
     GameObject* path = BuildPath(*level);
 
+    // A fair grid: the bots' seats draw their slots among the slots no
+    // human takes, anew every race; in a bots-only run Red's draws too.
+    std::array<size_t, 4> slot{0, 1, 2, 3};
+    const int firstBot = BotsOnly() ? 0 : std::clamp(PlayerPrefs::GetInt(keys::kPlayerNumers), 1, 4);
+    for (int k = 3; k > firstBot; --k) std::swap(slot[static_cast<size_t>(k)], slot[static_cast<size_t>(Random::Range(firstBot, k + 1))]);
     // Humans first, then bots, each in seat order: the controller finds the
     // cars in this order.
     for (int k = 0; k < 4; ++k) {
         const std::string colour = SeatColorName(k);
+        if (k == 0 && BotsOnly()) {
+            // Red has no separate bot: in a bots-only run its own car drives itself.
+            auto* bot = BuildCar<AIcarScript>(k, level->starts[slot[0]], true);
+            bot->Path = path;
+            controller->Player[0] = &bot->gameObject();
+            controller->PlayerJoystick[0] = BuildSeatStick(*canvas, k, "Horizontal" + colour, "Vertical" + colour);
+            continue;
+        }
         auto* car = BuildCar<RaceCar>(k, level->starts[static_cast<size_t>(k)], false);
         car->RGC = controller;
         car->HorizontalAxys = "Horizontal" + colour;
@@ -265,11 +278,6 @@ void BuildRaceScene(int map) {
         controller->Player[static_cast<size_t>(k)] = &car->gameObject();
         controller->PlayerJoystick[static_cast<size_t>(k)] = stick;
     }
-    // A fair grid: the bots' seats draw their slots among the slots no
-    // human takes, anew every race.
-    std::array<size_t, 4> slot{0, 1, 2, 3};
-    const int firstBot = std::clamp(PlayerPrefs::GetInt(keys::kPlayerNumers), 1, 4);
-    for (int k = 3; k > firstBot; --k) std::swap(slot[static_cast<size_t>(k)], slot[static_cast<size_t>(Random::Range(firstBot, k + 1))]);
     for (int k = 1; k < 4; ++k) {
         auto* bot = BuildCar<AIcarScript>(k, level->starts[slot[static_cast<size_t>(k)]], true);
         bot->Path = path;

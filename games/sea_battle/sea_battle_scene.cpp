@@ -338,7 +338,7 @@ void BuildSeaBattleScene() {
 
     // Humans in seat order, then the bots: the order callbacks see them in.
     for (int k = 0; k < 4; ++k) {
-        SeaBattlePlayer* p = BuildCatapult(kSeatObjectNames[static_cast<size_t>(k)], k, false);
+        SeaBattlePlayer* p = BuildCatapult(kSeatObjectNames[static_cast<size_t>(k)], k, k == 0 && BotsOnly());
         controller->Player[static_cast<size_t>(k)] = &p->gameObject();
         controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));
     }

@@ -153,5 +153,41 @@ TEST_P(EveryMatchScene, PlaysToItsEndAndHandsOverAsTheContractSays) {
 INSTANTIATE_TEST_SUITE_P(Catalogue, EveryMatchScene, ::testing::ValuesIn(MatchScenes()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+std::vector<std::string> FourSeatScenes() {
+    std::vector<std::string> out;
+    for (const CatalogueRow& r : GamesCatalogue())
+        if (r.built && r.seating == Seating::FourSeat) out.emplace_back(r.scene);
+    return out;
+}
+
+using BotsOnlyMatch = EveryMatchScene;
+
+// Red has no separate bot object, so in a bots-only run its own piece must
+// play: over a few seeds it wins some, where an idle Red wins none.
+TEST_P(BotsOnlyMatch, RedsOwnPiecePlaysAndWinsSome) {
+    struct BotsOnlyOn {
+        BotsOnlyOn() { SetBotsOnly(true); }
+        ~BotsOnlyOn() { SetBotsOnly(false); }
+    } on;
+    int redWins = 0;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        world.random().Seed(seed);
+        StoreSeats(1, 1, 0);
+        Load(GetParam());
+        world.Frame();
+        MatchController* match = world.FindObjectOfType<MatchController>();
+        ASSERT_TRUE(match);
+        for (int frame = 0; frame < static_cast<int>(kBoundSeconds * 60) && !match->Ended(); ++frame) world.Frame();
+        ASSERT_TRUE(match->Ended()) << "seed " << seed;
+        int shown = 0;
+        for (const Ref<GameObject>& banner : match->WinObject) shown += banner && banner->activeSelf();
+        redWins += shown == 1 && match->WinObject[0] && match->WinObject[0]->activeSelf();
+    }
+    EXPECT_GT(redWins, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, BotsOnlyMatch, ::testing::ValuesIn(FourSeatScenes()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
 }  // namespace
 }  // namespace jv
