@@ -148,10 +148,12 @@ void TankAI::Look() {
     const Vector2 origin = transform().position2D() + nose * frontSensorPos.x + left * frontSensorPos.y;
     auto isTarget = [&](const RaycastHit2D& h) { return h && h.collider->gameObject().CompareTag(PlayerTag); };
 
-    // A tank beside us: stop and keep turning until it is ahead.
-    RaycastHit2D toLeft = Physics2D::Raycast(origin, left * SensorLenght, 1e6f, layerMask);
-    RaycastHit2D toRight = Physics2D::Raycast(origin, left * -SensorLenght, 1e6f, layerMask);
-    if ((isTarget(toLeft) || isTarget(toRight)) && !IsStand) {
+    // A tank beside us: stop and keep turning until it is ahead. A bot
+    // already standing has no use for the side rays.
+    auto beside = [&](float side) {
+        return isTarget(Physics2D::Raycast(origin, left * (side * SensorLenght), 1e6f, layerMask));
+    };
+    if (!IsStand && (beside(1) || beside(-1))) {
         AImoveTime = 0;
         IsStand = true;
     }
