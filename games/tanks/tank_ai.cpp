@@ -112,9 +112,16 @@ void TankAI::WatchCalm(float dt) {
     calmCheck_ -= dt;
     if (calmCheck_ > 0) return;
     calmCheck_ = 0.5f;
+    // Tanks counted from the world's list of tank pieces, not by asking every
+    // object; an object's pieces stand together in that list.
     int tanks = 0;
-    for (auto& o : World::Current().objects())
-        if (!o->IsDestroying() && o->activeInHierarchy() && o->GetComponent<TankPiece>()) ++tanks;
+    const GameObject* last = nullptr;
+    for (Component* c : World::Current().ComponentsOfType<TankPiece>()) {
+        const GameObject* o = &c->gameObject();
+        if (o == last) continue;
+        last = o;
+        if (!o->IsDestroying() && o->activeInHierarchy()) ++tanks;
+    }
     if (tanks != tanksSeen_) calm_ = 0;
     tanksSeen_ = tanks;
 }
