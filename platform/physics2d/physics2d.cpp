@@ -810,6 +810,9 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     return out;
 }
 
+constexpr float kWideQuery = 3.0f;     // metres of radius from which a query looks at every fixture
+constexpr float kQueryMargin = 0.05f;  // well past b2TestOverlap's tolerance
+
 // Sensors query wide boxes over a whole arena: keep only what the mask
 // accepts, in a list kept between queries.
 struct AabbCollector : b2QueryCallback {
@@ -833,7 +836,30 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
     float r = std::max(radius, 1e-4f);
     box.lowerBound = {point.x - r, point.y - r};
     box.upperBound = {point.x + r, point.y + r};
-    sys.world().QueryAABB(&q, box);
+    if (radius < kWideQuery) {
+        sys.world().QueryAABB(&q, box);
+    } else {
+        // A wide circle: Box2D's tree would report most of the arena only for
+        // the layer mask to turn most of it away. Looking at every fixture,
+        // the mask first, finds the same ones (the result is sorted below);
+        // a fixture's own bounds, widened past the exact test's tolerance,
+        // stand in for the tree's.
+        b2AABB wide = box;
+        wide.lowerBound -= b2Vec2(kQueryMargin, kQueryMargin);
+        wide.upperBound += b2Vec2(kQueryMargin, kQueryMargin);
+        for (b2Body* b = sys.world().GetBodyList(); b; b = b->GetNext()) {
+            if (!b->IsEnabled()) continue;  // not in the tree either
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                const Collider2D* c = ColliderOf(f);
+                if (!c || !((mask >> (c->gameObject().layer & 31)) & 1)) continue;
+                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                    if (b2TestOverlap(f->GetAABB(child), wide)) {
+                        q.ReportFixture(f);
+                        break;
+                    }
+            }
+        }
+    }
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform at;
