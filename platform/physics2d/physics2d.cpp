@@ -131,6 +131,8 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
             }
         }
         Ref<Collider2D> otherRef(other);
+        // Stay goes only to components that override it: the others' are empty.
+        const unsigned stay = kind != Kind::Stay ? 0u : trigger ? kPhaseTriggerStay2D : kPhaseCollisionStay2D;
         GameObject* targets[2] = {&self->gameObject(), nullptr};
         if (auto* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
         for (GameObject* target : targets) {
@@ -141,6 +143,7 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
             // By index: a callback may add components.
             for (size_t i = 0; targetRef && i < target->components().size(); ++i) {
                 Component* c = target->components()[i].get();
+                if (stay && !(c->phases() & stay)) continue;
                 if (!c->isActiveAndEnabled()) continue;
                 if (!otherRef) return;
                 if (trigger) {
