@@ -112,9 +112,16 @@ void TankAI::WatchCalm(float dt) {
     calmCheck_ -= dt;
     if (calmCheck_ > 0) return;
     calmCheck_ = 0.5f;
+    // Tanks counted from the world's list of tank pieces, not by asking every
+    // object; an object's pieces stand together in that list.
     int tanks = 0;
-    for (auto& o : World::Current().objects())
-        if (!o->IsDestroying() && o->activeInHierarchy() && o->GetComponent<TankPiece>()) ++tanks;
+    const GameObject* last = nullptr;
+    for (Component* c : World::Current().ComponentsOfType<TankPiece>()) {
+        const GameObject* o = &c->gameObject();
+        if (o == last) continue;
+        last = o;
+        if (!o->IsDestroying() && o->activeInHierarchy()) ++tanks;
+    }
     if (tanks != tanksSeen_) calm_ = 0;
     tanksSeen_ = tanks;
 }
@@ -148,10 +155,12 @@ void TankAI::Look() {
     const Vector2 origin = transform().position2D() + nose * frontSensorPos.x + left * frontSensorPos.y;
     auto isTarget = [&](const RaycastHit2D& h) { return h && h.collider->gameObject().CompareTag(PlayerTag); };
 
-    // A tank beside us: stop and keep turning until it is ahead.
-    RaycastHit2D toLeft = Physics2D::Raycast(origin, left * SensorLenght, 1e6f, layerMask);
-    RaycastHit2D toRight = Physics2D::Raycast(origin, left * -SensorLenght, 1e6f, layerMask);
-    if ((isTarget(toLeft) || isTarget(toRight)) && !IsStand) {
+    // A tank beside us: stop and keep turning until it is ahead. A bot
+    // already standing has no use for the side rays.
+    auto beside = [&](float side) {
+        return isTarget(Physics2D::Raycast(origin, left * (side * SensorLenght), 1e6f, layerMask));
+    };
+    if (!IsStand && (beside(1) || beside(-1))) {
         AImoveTime = 0;
         IsStand = true;
     }

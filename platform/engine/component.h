@@ -46,6 +46,9 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     inline bool isActiveAndEnabled() const;  // defined with GameObject
+    // The per-frame phases this component's type overrides (all, for a type
+    // not added through AddComponent).
+    unsigned phases() const { return phases_; }
 
     template <class T>
     T* GetComponent() const;

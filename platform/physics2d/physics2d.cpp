@@ -131,6 +131,8 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
             }
         }
         Ref<Collider2D> otherRef(other);
+        // Stay goes only to components that override it: the others' are empty.
+        const unsigned stay = kind != Kind::Stay ? 0u : trigger ? kPhaseTriggerStay2D : kPhaseCollisionStay2D;
         GameObject* targets[2] = {&self->gameObject(), nullptr};
         if (auto* rb = self->attachedRigidbody(); rb && &rb->gameObject() != targets[0]) targets[1] = &rb->gameObject();
         for (GameObject* target : targets) {
@@ -141,6 +143,7 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
             // By index: a callback may add components.
             for (size_t i = 0; targetRef && i < target->components().size(); ++i) {
                 Component* c = target->components()[i].get();
+                if (stay && !(c->phases() & stay)) continue;
                 if (!c->isActiveAndEnabled()) continue;
                 if (!otherRef) return;
                 if (trigger) {
@@ -810,6 +813,9 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     return out;
 }
 
+constexpr float kWideQuery = 3.0f;     // metres of radius from which a query looks at every fixture
+constexpr float kQueryMargin = 0.05f;  // well past b2TestOverlap's tolerance
+
 // Sensors query wide boxes over a whole arena: keep only what the mask
 // accepts, in a list kept between queries.
 struct AabbCollector : b2QueryCallback {
@@ -833,7 +839,30 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
     float r = std::max(radius, 1e-4f);
     box.lowerBound = {point.x - r, point.y - r};
     box.upperBound = {point.x + r, point.y + r};
-    sys.world().QueryAABB(&q, box);
+    if (radius < kWideQuery) {
+        sys.world().QueryAABB(&q, box);
+    } else {
+        // A wide circle: Box2D's tree would report most of the arena only for
+        // the layer mask to turn most of it away. Looking at every fixture,
+        // the mask first, finds the same ones (the result is sorted below);
+        // a fixture's own bounds, widened past the exact test's tolerance,
+        // stand in for the tree's.
+        b2AABB wide = box;
+        wide.lowerBound -= b2Vec2(kQueryMargin, kQueryMargin);
+        wide.upperBound += b2Vec2(kQueryMargin, kQueryMargin);
+        for (b2Body* b = sys.world().GetBodyList(); b; b = b->GetNext()) {
+            if (!b->IsEnabled()) continue;  // not in the tree either
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                const Collider2D* c = ColliderOf(f);
+                if (!c || !((mask >> (c->gameObject().layer & 31)) & 1)) continue;
+                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                    if (b2TestOverlap(f->GetAABB(child), wide)) {
+                        q.ReportFixture(f);
+                        break;
+                    }
+            }
+        }
+    }
     b2CircleShape circle;
     circle.m_radius = radius;
     b2Transform at;
