@@ -66,6 +66,10 @@ F Lookup(void* lib, const char* name) {
 extern "C" {
 
 // SDL2
+SDL_Surface* SDL_CreateRGBSurfaceWithFormat(Uint32 flags, int width, int height, int depth, Uint32 format) {
+    return Fn(decltype(&SDL_CreateRGBSurfaceWithFormat), Sdl(), "SDL_CreateRGBSurfaceWithFormat")(flags, width, height,
+                                                                                                 depth, format);
+}
 SDL_Surface* SDL_ConvertSurfaceFormat(SDL_Surface* src, Uint32 pixel_format, Uint32 flags) {
     return Fn(decltype(&SDL_ConvertSurfaceFormat), Sdl(), "SDL_ConvertSurfaceFormat")(src, pixel_format, flags);
 }
