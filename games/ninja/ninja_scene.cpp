@@ -371,7 +371,7 @@ void BuildArena() {
         saw->transform().SetPosition({side * kHalfWidth, 0, 0});
         saw->AddComponent<Rigidbody>()->SetKinematic(true);
         auto* sweep = saw->AddComponent<HazardSweep>();
-        sweep->travel = {0, kHalfHeight - 1, 0};
+        sweep->travel = {0, kHalfHeight - 2, 0};  // never so near a corner that it crushes a limb there
         sweep->period = side < 0 ? 9.0f : 11.0f;
         auto* disc = saw->AddComponent<CapsuleCollider>();
         disc->radius = 0.6f;
