@@ -76,6 +76,13 @@ struct Physics3DSystem::Impl {
     std::vector<Ref<Rigidbody>> bodies;   // creation order
     std::vector<Ref<Collider>> statics;   // colliders on no body
     std::vector<Ref<Joint>> joints;       // creation order
+    bool boundsStale = false;
+
+    btCollisionWorld& Queried() {
+        if (boundsStale) world.updateAabbs();
+        boundsStale = false;
+        return world;
+    }
     ContactPairs<Collider, ContactInfo> pairs;
 
     static Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
@@ -98,6 +105,10 @@ struct Physics3DSystem::Impl {
         k.inWorld = false;
         k.c.reset();
     }
+
+    // A rag doll's chain of joints under strong pushes needs more passes
+    // than the solver's default to hold together.
+    static constexpr int kJointIterations = 20;
 
     static bool Ready(const Rigidbody* rb) { return rb && rb->body() && rb->body()->inWorld; }
 
@@ -123,9 +134,7 @@ struct Physics3DSystem::Impl {
                 k.bPtr = other;
                 j->Make();
                 if (k.c) {
-                    // A rag doll's chain of joints under strong pushes needs
-                    // more passes than the solver's default to hold together.
-                    k.c->setOverrideNumSolverIterations(20);
+                    k.c->setOverrideNumSolverIterations(kJointIterations);
                     world.addConstraint(k.c.get(), true);
                     k.inWorld = true;
                 }
@@ -276,8 +285,8 @@ void Physics3DSystem::PhysicsStep(float dt) {
     // One step of exactly dt: the default arguments would step 1/60 s.
     m.world.stepSimulation(dt, 1, dt);
     // Bullet refreshes the bounds at the start of a step; the queries made
-    // between steps need them where the bodies are now.
-    m.world.updateAabbs();
+    // between steps need them where the bodies are now, once asked.
+    m.boundsStale = true;
 
     for (auto& r : m.bodies) {
         Rigidbody* rb = r.get();
@@ -704,7 +713,7 @@ std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float dist
     const btVector3 from = B(origin);
     const btVector3 to = from + B(direction.normalized()) * std::min(distance, 1e6f);
     RayHits cb(from, to, layerMask, hitTriggers);
-    sys.impl().world.rayTest(from, to, cb);
+    sys.impl().Queried().rayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<RaycastHit> out;
     out.reserve(cb.hits.size());
@@ -725,7 +734,7 @@ std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), B(center)));
     SphereHits cb(&probe, layerMask, hitTriggers);
-    sys.impl().world.contactTest(&probe, cb);
+    sys.impl().Queried().contactTest(&probe, cb);
     return cb.found;
 }
 
