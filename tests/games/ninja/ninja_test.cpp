@@ -10,6 +10,7 @@
 #include "games/ninja/ninja_scene.h"
 #include "games/ninja/ninja_script.h"
 #include "games/ninja/part_script.h"
+#include "games/ninja/shurikan_script.h"
 #include "games/ninja/woosh_script.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics3d/physics3d.h"
@@ -168,6 +169,48 @@ TEST_F(NinjaTest, TheLastTwoBlownUpTogetherTieWithZerosAndSingleMatchesListNobod
             EXPECT_EQ(c->Names.front(), "PlayerBlue");
         }
         for (int seat = 0; seat < 4; ++seat) EXPECT_FALSE(c->WinObject[static_cast<size_t>(seat)]->activeSelf());
+    }
+}
+
+// The scene's boxes stand on every spawn point; an untaken box frees its
+// point when its life is over, a taken one at once, and then boxes come
+// back one every 3.5 s while at most two are counted.
+TEST_F(NinjaTest, BoxesFreeTheirPointsWhenTakenOrExpiredAndComeBackAtMostThreeAtATime) {
+    PlayStarted(2, 0);
+    NinjaGameController* c = Controller();
+    auto boxes = [] { return FindGameObjectsWithTag("Box").size(); };
+    const size_t points = c->SpawnPosition.size();
+    ASSERT_EQ(boxes(), points);
+    EXPECT_TRUE(c->Points.empty()) << "no point is free until its box goes";
+
+    // Red's torso takes the box at the first point: a burst of shurikens.
+    GameObject* first = c->SpawnPosition[0].get();
+    GameObject* torso = Ninja(0)->TorsoObject.get();
+    GameObject* box = nullptr;  // named like its point
+    for (GameObject* b : FindGameObjectsWithTag("Box"))
+        if (b->name == first->name) box = b;
+    ASSERT_NE(box, nullptr);
+    box->transform().SetPosition(torso->transform().position());
+    Seconds(0.1);
+    EXPECT_EQ(boxes(), points - 1);
+    int shurikens = 0;  // Red's, so they never hurt Red
+    for (GameObject* w : FindGameObjectsWithTag("RedTeamWeapon")) shurikens += w->GetComponent<ShurikanScript>() ? 1 : 0;
+    EXPECT_EQ(shurikens, 8);
+    ASSERT_EQ(c->Points.size(), 1u);
+    EXPECT_EQ(c->Points[0]->name, first->name);
+
+    // Past the boxes' life, the untaken ones are gone and their points free.
+    Seconds(9);
+    for (int i = 0; i < 25 * 60; ++i) {
+        world.Frame();
+        ASSERT_LE(boxes(), 3u) << "at " << world.time();
+        ASSERT_GE(c->RocketBoxCount, 0);
+    }
+    EXPECT_GE(boxes(), 1u) << "boxes come back";
+    for (GameObject* b : FindGameObjectsWithTag("Box")) {
+        bool named = false;
+        for (auto& p : c->SpawnPosition) named = named || p->name == b->name;
+        EXPECT_TRUE(named) << b->name << " is named after its spawn point";
     }
 }
 
