@@ -8,6 +8,7 @@
 #include "games/chicken/chicken_scene.h"
 #include "games/colour_dash/colour_dash_scene.h"
 #include "games/ghost/ghost_scene.h"
+#include "games/ninja/ninja_scene.h"
 #include "games/race/race_scene.h"
 #include "games/run/run_scene.h"
 #include "games/sea_battle/sea_battle_scene.h"
@@ -57,7 +58,7 @@ constexpr CatalogueRow kRows[] = {
     {"Ghost", BuildGhostScene, K::Game, kFour, true},
     {"ColorDash", BuildColorDashScene, K::Game, kFour, true},
     {"BoxGame", BuildBoxGameScene, K::Game, kFour, true},
-    {"Ninja", nullptr, K::Game, kFour, false},
+    {"Ninja", BuildNinjaScene, K::Game, kFour, true},
     {"ChikkenGame", BuildChikkenScene, K::Game, kFour, true},
     {"BankGame", BuildBankScene, K::Game, kFour, true},
     {"BomberGame", BuildBomberGameScene, K::Game, kFour, true},

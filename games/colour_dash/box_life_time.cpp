@@ -1,6 +1,7 @@
 #include "games/colour_dash/box_life_time.h"
 
 #include "games/colour_dash/color_game_controller.h"
+#include "games/ninja/ninja_game_controller.h"
 #include "platform/engine/game_object.h"
 
 namespace jv {
@@ -8,7 +9,10 @@ namespace jv {
 BoxLifeTime::BoxLifeTime() { Operation("DestroyObject", &BoxLifeTime::DestroyObject); }
 
 void BoxLifeTime::Start() {
-    if (GameObject* cam = FindWithTag("MainCamera")) controller_ = cam->GetComponent<ColorGameController>();
+    if (GameObject* cam = FindWithTag("MainCamera")) {
+        controller_ = cam->GetComponent<ColorGameController>();
+        ninjaController_ = cam->GetComponent<NinjaGameController>();
+    }
     Invoke("DestroyObject", LifeTime);
 }
 
@@ -19,6 +23,10 @@ void BoxLifeTime::DestroyObject() {
         else c->ColorBoxCount -= 1;
         c->AddName = gameObject().name;
         c->AddPoint();
+    } else if (NinjaGameController* n = ninjaController_.get(); n && IsNinja) {
+        n->RocketBoxCount -= 1;
+        n->AddNewName = gameObject().name;
+        n->AddPoint();
     }
     Destroy(&gameObject());
 }

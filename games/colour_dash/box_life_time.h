@@ -5,6 +5,7 @@
 namespace jv {
 
 class ColorGameController;
+class NinjaGameController;
 
 // An untaken box goes after LifeTime seconds and frees its spawn point; a
 // figure that takes it first destroys it, and this call goes with it.
@@ -16,12 +17,14 @@ public:
     Template StarEffect;
     bool isColorGame = false;
     bool isRocketBox = false;
+    bool IsNinja = false;  // a ninja game's box: it reports to that controller
 
     void Start() override;
     void DestroyObject();
 
 private:
     Ref<ColorGameController> controller_;
+    Ref<NinjaGameController> ninjaController_;
 };
 
 }  // namespace jv

@@ -1,0 +1,83 @@
+#include "games/ninja/ninja_game_controller.h"
+
+#include "games/ninja/ninja_script.h"
+#include "platform/engine/game_object.h"
+#include "shell/seats.h"
+
+namespace jv {
+
+namespace {
+constexpr float kBoxPeriod = 3.5f;  // seconds between boxes
+constexpr int kMostBoxes = 2;       // a box comes while at most this many are counted
+}  // namespace
+
+NinjaGameController::NinjaGameController() {
+    botWay = BotWay::SeparateObject;
+    Operation("SpawnWaves", &NinjaGameController::SpawnWaves);
+    Operation("AddPoint", &NinjaGameController::AddPoint);
+}
+
+void NinjaGameController::Start() {
+    SA = GetComponent<ShowAds>();
+    MatchController::Start();
+    // Points stays empty: a spawn point is free only once its box is taken.
+}
+
+void NinjaGameController::OnSeatsOccupied() {
+    for (int k = 0; k < 4; ++k)
+        if (static_cast<size_t>(k) < HealthLine.size())
+            if (GameObject* line = HealthLine[static_cast<size_t>(k)].get())
+                line->SetActive(SeatRoleFor(PlayerNumers, NeedBot, k) != SeatRole::Empty);
+}
+
+void NinjaGameController::MakeBot(GameObject& seatObject) {
+    if (auto* n = seatObject.GetComponent<NinjaScript>()) n->BecomeBot();
+}
+
+void NinjaGameController::SetMoving(GameObject& piece, bool on) {
+    if (auto* n = piece.GetComponent<NinjaScript>()) n->IsSMove = on;
+}
+
+void NinjaGameController::FixedUpdate() {
+    if (IsStart) RocketTimer += Time::fixedDeltaTime();
+}
+
+void NinjaGameController::Update() {
+    if (IsStart && RocketTimer >= kBoxPeriod && RocketBoxCount <= kMostBoxes) {
+        RocketTimer = 0;
+        RocketBoxCount += 1;
+        boxToPlace = RocketBox;
+        SpawnWaves();
+    }
+    if (RocketBoxCount <= 0) RocketBoxCount = 0;
+    MatchController::Update();
+}
+
+void NinjaGameController::SpawnWaves() {
+    if (Points.empty() || !boxToPlace) return;
+    const int pick = Random::Range(0, static_cast<int>(Points.size()));
+    GameObject* point = Points[static_cast<size_t>(pick)].get();
+    if (!point) return;
+    PointName = point->name;
+    for (auto it = Points.begin(); it != Points.end(); ++it) {
+        GameObject* p = it->get();
+        if (!p || p->name != PointName) continue;
+        if (GameObject* box = Instantiate(boxToPlace, p->transform().position(), p->transform().rotation()))
+            box->name = PointName;
+        Points.erase(it);
+        break;
+    }
+    if (AudioSource* s = Source.get()) s->PlayOneShot(SpawnSound);
+}
+
+void NinjaGameController::AddPoint() {
+    for (auto& p : Points)
+        if (p && p->name == AddNewName) return;
+    for (auto& p : SpawnPosition)
+        if (p && p->name == AddNewName) Points.push_back(p);
+}
+
+// The end is played at normal speed whatever slowed the match.
+void NinjaGameController::OnGameOver() { World::Current().timeScale = 1; }
+
+}  // namespace jv

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "games/colour_dash/stick_reader.h"
+#include "games/ninja/object_sense3d.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/world.h"
+#include "platform/physics3d/physics3d.h"
+
+namespace jv {
+
+// A floppy ninja: its head is pushed about, by the seat's stick or by a
+// bot's target, and the jointed parts and weapons swing after it. It hangs
+// without gravity until it starts; at no health it blows up.
+class NinjaScript : public Component {
+public:
+    NinjaScript();
+
+    bool IsAiPlayer = false;
+    bool UseGravity = false;
+    Ref<ObjectSense3D> CheckTarget;
+    Ref<GameObject> Puck;
+    Vector3 targetPosition;
+    AudioClip Punch1, Punch2, WHOOSH1, WHOOSH2;
+    Ref<AudioSource> Source;
+    float MoveSpeed = 10;
+    Ref<Rigidbody> rb;
+    std::string HorizontalAxys, VertivcalAxys;
+    bool IsSMove = false;
+    Ref<GameObject> Head;
+    std::vector<Ref<Rigidbody>> rbArray;
+    bool isReady = false;
+    float Health = 100;
+    std::vector<Ref<GameObject>> WeaponObject;
+    std::string MyTag;
+    Ref<GameObject> HealthBar;
+    Template Explosion;
+    Ref<GameObject> TorsoObject;
+    float min = -5, max = 5;
+    Vector3 RandomVector;
+    float NeedTime = 0;
+    float ChangeDirection = 0;
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    void AddDamage(float value);
+    void Woosh();
+    void SetHealthBar();
+    // A seat's own ninja made a bot after it was created (a bots-only run
+    // has no separate bot for Red): what a bot does when it is created.
+    void BecomeBot();
+
+private:
+    void SetGravity(bool on);
+    void Play(const AudioClip& clip);
+    StickReader stick_;
+};
+
+}  // namespace jv
