@@ -55,7 +55,8 @@ void BattleManager::Awake() {
     // where videos can pay for it.
     if (GameObject* o = Find("Pular")) o->SetActive(false);
     if (GameObject* o = Find("c")) o->SetActive(false);
-    if (GameObject* o = Find("Reload")) o->SetActive(GlobalValue::VideoAppear() == 1);
+    reloadButton_ = Find("Reload");
+    if (GameObject* o = reloadButton_.get()) o->SetActive(GlobalValue::VideoAppear() == 1);
 }
 
 void BattleManager::Start() {
@@ -151,6 +152,11 @@ shooter::PlayerInput BattleManager::PlayerInputFromDevices() {
 }
 
 void BattleManager::Update() {
+    // The host may answer its video flag after the match woke.
+    if (GameObject* o = reloadButton_.get()) {
+        bool on = GlobalValue::VideoAppear() == 1;
+        if (o->activeSelf() != on) o->SetActive(on);
+    }
     if (!match || Time::timeScale() <= 0) return;
     if (!GameManager::playerIsBot && match->character(localId).alive) match->SetInput(localId, PlayerInputFromDevices());
     bots->Drive(*match);

@@ -64,6 +64,7 @@ private:
     void SyncViews();
     shooter::PlayerInput PlayerInputFromDevices();
     bool jumpQueued_ = false;
+    Ref<GameObject> reloadButton_;
 };
 
 }  // namespace jv

@@ -264,9 +264,11 @@ void BotDriver::Think(Match& match, BotBrain& b, PlayerInput& in) {
             float bestD = 1e9f;
             for (const Pickup& p : match.pickups()) {
                 if (p.taken) continue;
+                // Health is only taken when hurt: a full bot would stand on it for ever.
+                bool usable = p.kind == Pickup::Kind::Ammo || me.health < me.maxHealth;
                 bool wanted = (p.kind == Pickup::Kind::Ammo && lowAmmo) || (p.kind == Pickup::Kind::Health && lowHealth);
                 float d = Vector3::Distance(p.position, me.feet);
-                if ((wanted || d < 8) && d < bestD) best = &p, bestD = d;
+                if (usable && (wanted || d < 8) && d < bestD) best = &p, bestD = d;
             }
             if (best) {
                 SetGoal(match, b, best->position, now + 8);

@@ -29,8 +29,8 @@ struct Weapon {
     std::string name = "步枪";
     int magazine = 30, magazineSize = 30;
     int carried = 90;  // ammunition carried besides the magazine
-    float damage = 25;
-    float interval = 0.12f;  // seconds between shots
+    float damage = 10;
+    float interval = 0.15f;  // seconds between shots
     float reloadTime = 2.0f;
     float range = 100;
     float cooldown = 0, reloading = 0;

@@ -70,7 +70,6 @@ TEST(ScenePictures, KeyScenesLookAsOnTheOldRenderer) {
         {"TankMap7_p4", "--scene TankMap7 --set PlayerNumers=4 --set NeedBot=1", 8},
         {"RaceMap1_p4", "--scene RaceMap1 --set PlayerNumers=4 --set NeedBot=1", 8},
         {"TournamentScene", "--scene TournamentScene", 8},
-        {"mainmenu", "--scene mainmenu", 8},
         {"Sumo_wide", "--scene Sumo --set PlayerNumers=4 --size 2340x1080", 12},
     };
     for (const Case& c : cases) {

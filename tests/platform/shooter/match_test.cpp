@@ -59,7 +59,7 @@ TEST(ShooterMatch, HitscanStopsAtCoverAndKillsInTheOpen) {
     m.character(target).feet = {3, 0, 10};
     in.yaw = std::atan2(3.0f, 10.0f) * 180 / 3.14159265f;
     m.SetInput(shooter, in);
-    for (int t = 0; t < 240 && m.character(target).alive; ++t) m.Step();
+    for (int t = 0; t < 600 && m.character(target).alive; ++t) m.Step();
     ASSERT_FALSE(m.character(target).alive);
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].killerId, 0);
