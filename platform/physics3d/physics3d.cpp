@@ -54,6 +54,19 @@ struct Rigidbody::Body {
     bool inWorld = false;
 };
 
+struct Joint::Constraint {
+    std::unique_ptr<btTypedConstraint> c;
+    btTransform frameA, frameB;  // frameB in the world when there is no second body
+    bool haveFrames = false;
+    bool inWorld = false;
+    Ref<Rigidbody> a, b;  // the bodies it was made on
+    // Their addresses, to know them while they are being destroyed, when
+    // their handles already test false.
+    const Rigidbody* aPtr = nullptr;
+    const Rigidbody* bPtr = nullptr;
+    bool everJoined = false;  // connectedBody was set once
+};
+
 struct Physics3DSystem::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -62,6 +75,7 @@ struct Physics3DSystem::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<Ref<Rigidbody>> bodies;   // creation order
     std::vector<Ref<Collider>> statics;   // colliders on no body
+    std::vector<Ref<Joint>> joints;       // creation order
     ContactPairs<Collider, ContactInfo> pairs;
 
     static Collider* ColliderOf(const btCollisionObject* o) { return static_cast<Collider*>(o->getUserPointer()); }
@@ -77,6 +91,46 @@ struct Physics3DSystem::Impl {
         if (auto* rb = btRigidBody::upcast(&o)) world.removeRigidBody(rb);
         else world.removeCollisionObject(&o);
         inWorld = false;
+    }
+
+    void RemoveJoint(Joint::Constraint& k) {
+        if (k.inWorld && k.c) world.removeConstraint(k.c.get());
+        k.inWorld = false;
+        k.c.reset();
+    }
+
+    static bool Ready(const Rigidbody* rb) { return rb && rb->body() && rb->body()->inWorld; }
+
+    // Joints are made once both sides are in the world, and let go when
+    // either side leaves it. A joint whose second body is gone stays gone:
+    // it never falls back to holding on to the world.
+    void SyncJoints() {
+        for (auto& r : joints) {
+            Joint* j = r.get();
+            if (!j) continue;
+            Joint::Constraint& k = *j->constraint_;
+            Rigidbody* own = j->GetComponent<Rigidbody>();
+            Rigidbody* other = j->connectedBody.get();
+            if (other) k.everJoined = true;
+            const bool wanted = j->isActiveAndEnabled() && Ready(own) && (other ? Ready(other) : !k.everJoined);
+            const bool same = k.aPtr == own && k.bPtr == other;
+            if (k.c && (!wanted || !same)) RemoveJoint(k);
+            if (!k.c && wanted) {
+                if (!same) k.haveFrames = false;
+                k.a = own;
+                k.b = other;
+                k.aPtr = own;
+                k.bPtr = other;
+                j->Make();
+                if (k.c) {
+                    // A rag doll's chain of joints under strong pushes needs
+                    // more passes than the solver's default to hold together.
+                    k.c->setOverrideNumSolverIterations(20);
+                    world.addConstraint(k.c.get(), true);
+                    k.inWorld = true;
+                }
+            }
+        }
     }
 
     // The pairs that touch after the step. Bullet keeps a manifold while
@@ -152,6 +206,12 @@ Physics3DSystem::~Physics3DSystem() {
         if (Rigidbody* rb = r.get(); rb && rb->body_) rb->body_->inWorld = false;
     for (auto& r : impl_->statics)
         if (Collider* c = r.get(); c && c->shape_) c->shape_->inWorld = false;
+    for (int i = w.getNumConstraints() - 1; i >= 0; --i) w.removeConstraint(w.getConstraint(i));
+    for (auto& r : impl_->joints)
+        if (Joint* j = r.get(); j && j->constraint_) {
+            j->constraint_->inWorld = false;
+            j->constraint_->c.reset();
+        }
 }
 
 size_t Physics3DSystem::touchingPairs() const { return impl_->pairs.size(); }
@@ -165,6 +225,7 @@ void Physics3DSystem::PhysicsStep(float dt) {
     };
     live(m.bodies);
     live(m.statics);
+    live(m.joints);
     m.world.setGravity(B(World::Current().gravity3D));
 
     // A collider whose fields were set after it was made (outside a scene
@@ -188,6 +249,9 @@ void Physics3DSystem::PhysicsStep(float dt) {
         Transform& t = rb->transform();
         if (t.version() != b.syncedVersion) {
             b.rb->setWorldTransform(PoseOf(t));
+            // A script's move of a kinematic body is its motion this step;
+            // a dynamic body's is a jump.
+            if (!rb->kinematic_) b.rb->setInterpolationWorldTransform(PoseOf(t));
             b.rb->activate(true);
             b.syncedVersion = t.version();
         }
@@ -207,8 +271,13 @@ void Physics3DSystem::PhysicsStep(float dt) {
         }
     }
 
+    m.SyncJoints();
+
     // One step of exactly dt: the default arguments would step 1/60 s.
     m.world.stepSimulation(dt, 1, dt);
+    // Bullet refreshes the bounds at the start of a step; the queries made
+    // between steps need them where the bodies are now.
+    m.world.updateAabbs();
 
     for (auto& r : m.bodies) {
         Rigidbody* rb = r.get();
@@ -239,6 +308,15 @@ Vector3 SphereCollider::HalfExtents() const {
     return {r, r, r};
 }
 
+Vector3 CapsuleCollider::HalfExtents() const {
+    Vector3 h{radius, radius, radius};
+    const float half = std::max(height * 0.5f, radius);
+    if (direction == 0) h.x = half;
+    else if (direction == 2) h.z = half;
+    else h.y = half;
+    return Vector3::Scale(h, transform().lossyScale());
+}
+
 void Collider::Awake() { Build(); }
 
 void Collider::Build() {
@@ -248,8 +326,15 @@ void Collider::Build() {
     if (kind() == Kind::Box) {
         const Vector3 half = static_cast<BoxCollider*>(this)->size * 0.5f;
         shape_->child = std::make_unique<btBoxShape>(B(half));
-    } else {
+    } else if (kind() == Kind::Sphere) {
         shape_->child = std::make_unique<btSphereShape>(static_cast<SphereCollider*>(this)->radius);
+    } else {
+        const auto* cap = static_cast<CapsuleCollider*>(this);
+        const float r = std::max(cap->radius, 1e-3f);
+        const float body = std::max(cap->height - 2 * r, 0.0f);
+        if (cap->direction == 0) shape_->child = std::make_unique<btCapsuleShapeX>(r, body);
+        else if (cap->direction == 2) shape_->child = std::make_unique<btCapsuleShapeZ>(r, body);
+        else shape_->child = std::make_unique<btCapsuleShape>(r, body);
     }
     shape_->builtSize = Params();
     shape_->builtCenter = center;
@@ -301,6 +386,10 @@ void Collider::Refresh() {
 
 Vector3 Collider::Params() const {
     if (kind() == Kind::Box) return static_cast<const BoxCollider*>(this)->size;
+    if (kind() == Kind::Capsule) {
+        const auto* cap = static_cast<const CapsuleCollider*>(this);
+        return {cap->radius, cap->height, static_cast<float>(cap->direction)};
+    }
     const float r = static_cast<const SphereCollider*>(this)->radius;
     return {r, r, r};
 }
@@ -332,7 +421,10 @@ void Rigidbody::Awake() {
     body_->empty = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(mass_, nullptr, body_->empty.get());
     body_->rb = std::make_unique<btRigidBody>(info);
+    // Both poses: Bullet takes a kinematic body's speed from the step
+    // between them, and the made-up one is at the origin.
     body_->rb->setWorldTransform(PoseOf(transform()));
+    body_->rb->setInterpolationWorldTransform(PoseOf(transform()));
     body_->rb->setActivationState(DISABLE_DEACTIVATION);
     body_->syncedVersion = transform().version();
     for (Collider* c : gameObject().GetComponents<Collider>())
@@ -390,11 +482,23 @@ void Rigidbody::OnEnable() {
     if (Physics3DSystem* sys = SystemIfAny(); sys && body_) sys->impl().Add(*body_->rb, body_->inWorld);
 }
 
+// Bullet must not step a joint whose body has left the world.
+void Rigidbody::DropJoints() {
+    Physics3DSystem* sys = SystemIfAny();
+    if (!sys) return;
+    for (auto& r : sys->impl().joints)
+        if (Joint* j = r.get(); j && j->constraint_ && j->constraint_->c &&
+                                (j->constraint_->aPtr == this || j->constraint_->bPtr == this))
+            sys->impl().RemoveJoint(*j->constraint_);
+}
+
 void Rigidbody::OnDisable() {
+    DropJoints();
     if (Physics3DSystem* sys = SystemIfAny(); sys && body_) sys->impl().Remove(*body_->rb, body_->inWorld);
 }
 
 void Rigidbody::OnDestroy() {
+    DropJoints();
     if (Physics3DSystem* sys = SystemIfAny(); sys && body_) sys->impl().Remove(*body_->rb, body_->inWorld);
     body_.reset();
 }
@@ -458,5 +562,173 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     else rb.applyTorqueImpulse(B(t));
     rb.activate(true);
 }
+
+// --- Joints --------------------------------------------------------------------
+
+Joint::Joint() : constraint_(std::make_unique<Constraint>()) {}
+Joint::~Joint() = default;
+
+void Joint::OnEnable() {
+    Physics3DSystem& sys = SystemHere();
+    auto& joints = sys.impl().joints;
+    if (std::find(joints.begin(), joints.end(), Ref<Joint>(this)) == joints.end()) joints.emplace_back(this);
+}
+void Joint::OnDisable() { Drop(); }
+void Joint::OnDestroy() { Drop(); }
+
+void Joint::Drop() {
+    if (Physics3DSystem* sys = SystemIfAny()) sys->impl().RemoveJoint(*constraint_);
+    constraint_->c.reset();
+    constraint_->inWorld = false;
+}
+
+bool Joint::isBuilt() const { return constraint_->c && constraint_->inWorld; }
+
+float Joint::Separation() const {
+    const Constraint& k = *constraint_;
+    if (!k.c || !k.a || !k.a->body()) return 0;
+    const btVector3 pa = k.a->body()->rb->getWorldTransform() * k.frameA.getOrigin();
+    const btVector3 pb = k.b && k.b->body() ? k.b->body()->rb->getWorldTransform() * k.frameB.getOrigin()
+                                            : k.frameB.getOrigin();
+    return (pa - pb).length();
+}
+
+namespace {
+
+// The frames of a joint at `anchor` with `axis` turned onto the constraint's
+// own axis (`along`), the second body's frame taken from the pose now.
+void Frames(Joint& j, Joint::Constraint& k, Vector3 anchor, Vector3 axis, const btVector3& along) {
+    if (k.haveFrames) return;
+    btVector3 ax = B(axis);
+    if (ax.length2() < 1e-12f) ax = along;
+    ax.normalize();
+    const btVector3 local = B(Vector3::Scale(anchor, j.transform().lossyScale()));
+    k.frameA = btTransform(shortestArcQuat(along, ax), local);
+    const btTransform worldA = k.a->body()->rb->getWorldTransform() * k.frameA;
+    k.frameB = k.b ? k.b->body()->rb->getWorldTransform().inverse() * worldA : worldA;
+    k.haveFrames = true;
+}
+
+}  // namespace
+
+void HingeJoint::Make() {
+    Constraint& k = *constraint_;
+    Frames(*this, k, anchor, axis, btVector3(0, 0, 1));  // a hinge turns about its frame's z
+    btRigidBody& a = *k.a->body()->rb;
+    std::unique_ptr<btHingeConstraint> h =
+        k.b ? std::make_unique<btHingeConstraint>(a, *k.b->body()->rb, k.frameA, k.frameB)
+            : std::make_unique<btHingeConstraint>(a, k.frameA);
+    if (useLimits) h->setLimit(min * SIMD_RADS_PER_DEG, max * SIMD_RADS_PER_DEG);
+    k.c = std::move(h);
+}
+
+void ConeTwistJoint::Make() {
+    Constraint& k = *constraint_;
+    Frames(*this, k, anchor, axis, btVector3(1, 0, 0));  // a cone twists about its frame's x
+    btRigidBody& a = *k.a->body()->rb;
+    std::unique_ptr<btConeTwistConstraint> c =
+        k.b ? std::make_unique<btConeTwistConstraint>(a, *k.b->body()->rb, k.frameA, k.frameB)
+            : std::make_unique<btConeTwistConstraint>(a, k.frameA);
+    c->setLimit(swingSpan1 * SIMD_RADS_PER_DEG, swingSpan2 * SIMD_RADS_PER_DEG, twistSpan * SIMD_RADS_PER_DEG);
+    k.c = std::move(c);
+}
+
+// --- Queries -------------------------------------------------------------------
+
+namespace {
+
+bool Counts(const btCollisionObject* o, int layerMask, bool hitTriggers) {
+    const Collider* c = static_cast<const Collider*>(o->getUserPointer());
+    if (!c) return false;
+    if (!hitTriggers && c->isTrigger) return false;
+    const int layer = c->gameObject().layer;
+    return layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
+}
+
+struct RayHits : btCollisionWorld::RayResultCallback {
+    btVector3 from, to;
+    int mask;
+    bool triggers;
+    std::vector<std::pair<btScalar, RaycastHit>> hits;
+    RayHits(btVector3 f, btVector3 t, int m, bool tr) : from(f), to(t), mask(m), triggers(tr) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Counts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const btCollisionObject* o = r.m_collisionObject;
+        RaycastHit hit;
+        hit.collider = static_cast<Collider*>(o->getUserPointer());
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        hit.normal = V(n.normalized());
+        hit.point = V(from.lerp(to, r.m_hitFraction));
+        hit.distance = static_cast<float>(r.m_hitFraction * (to - from).length());
+        for (auto& [f, h] : hits)
+            if (h.collider == hit.collider) {
+                if (r.m_hitFraction < f) {
+                    f = r.m_hitFraction;
+                    h = hit;
+                }
+                return m_closestHitFraction;
+            }
+        hits.emplace_back(r.m_hitFraction, hit);
+        return m_closestHitFraction;  // keep looking: we want them all
+    }
+};
+
+struct SphereHits : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self;
+    int mask;
+    bool triggers;
+    std::vector<Collider*> found;
+    SphereHits(const btCollisionObject* s, int m, bool t) : self(s), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Counts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        const btCollisionObject* o = a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        auto* c = static_cast<Collider*>(o->getUserPointer());
+        if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+};
+
+}  // namespace
+
+namespace Physics {
+
+std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float distance, int layerMask,
+                                   bool hitTriggers) {
+    if (!World::HasCurrent() || direction.magnitude() <= 0 || !(distance > 0)) return {};
+    Physics3DSystem& sys = SystemHere();
+    const btVector3 from = B(origin);
+    const btVector3 to = from + B(direction.normalized()) * std::min(distance, 1e6f);
+    RayHits cb(from, to, layerMask, hitTriggers);
+    sys.impl().world.rayTest(from, to, cb);
+    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<RaycastHit> out;
+    out.reserve(cb.hits.size());
+    for (auto& [f, h] : cb.hits) out.push_back(h);
+    return out;
+}
+
+RaycastHit Raycast(Vector3 origin, Vector3 direction, float distance, int layerMask, bool hitTriggers) {
+    auto all = RaycastAll(origin, direction, distance, layerMask, hitTriggers);
+    return all.empty() ? RaycastHit{} : all.front();
+}
+
+std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, bool hitTriggers) {
+    if (!World::HasCurrent() || !(radius >= 0)) return {};
+    Physics3DSystem& sys = SystemHere();
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), B(center)));
+    SphereHits cb(&probe, layerMask, hitTriggers);
+    sys.impl().world.contactTest(&probe, cb);
+    return cb.found;
+}
+
+}  // namespace Physics
 
 }  // namespace jv

@@ -28,6 +28,17 @@ private:
     }
 };
 
+// Checks that every contact with the floor points up, out of the floor.
+struct NormalEar : Component {
+    void OnCollisionEnter(const Collision& c) override {
+        EXPECT_FALSE(c.contacts.empty());
+        for (const ContactPoint& p : c.contacts) {
+            EXPECT_GT(p.normal.y, 0.9f) << gameObject().name;
+            EXPECT_LT(p.point.y, 0.05f) << gameObject().name;
+        }
+    }
+};
+
 class Physics3DTest : public test::SceneFixture {
 protected:
     Physics3DTest() {
@@ -101,6 +112,156 @@ TEST_F(Physics3DTest, ADisabledVolumeLetsGoAndSolidBodiesCollide) {
     Seconds(2);
     EXPECT_GE(Count("Rock hit Floor"), 1);
     EXPECT_NEAR(rock->transform().position().y, -0.25f, 0.05f) << "resting on the floor";
+}
+
+
+// Three boxes along x on layers 0, 1 and 2, the middle one a trigger.
+class Physics3DQueryTest : public Physics3DTest {
+protected:
+    Physics3DQueryTest() {
+        for (int i = 0; i < 3; ++i) {
+            GameObject* o = CreateObject("Box" + std::to_string(i));
+            o->layer = i;
+            o->transform().SetPosition({2.0f + 2.0f * i, 0, 0});
+            auto* box = o->AddComponent<BoxCollider>();
+            box->isTrigger = i == 1;
+        }
+        Seconds(0.02);
+    }
+    static std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->gameObject().name);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(Physics3DQueryTest, RaysReportTheNearestHitOnTheMaskWithPointAndNormal) {
+    struct Case {
+        int mask;
+        bool triggers;
+        const char* nearest;  // "" for a miss
+        size_t all;
+    };
+    const Case cases[] = {
+        {~0, true, "Box0", 3},
+        {~1, true, "Box1", 2},
+        {~1, false, "Box2", 1},
+        {1 << 1, false, "", 0},
+        {1 << 2, true, "Box2", 1},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit = Physics::Raycast({0, 0, 0}, {1, 0, 0}, 100, c.mask, c.triggers);
+        EXPECT_EQ(hit ? hit.collider->gameObject().name : "", c.nearest) << c.mask;
+        EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, c.mask, c.triggers).size(), c.all) << c.mask;
+    }
+    RaycastHit hit = Physics::Raycast({0, 0, 0}, {2, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit.point.x, 1.5f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, 1.4f)) << "too short";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {-1, 0, 0})) << "wrong way";
+}
+
+TEST_F(Physics3DQueryTest, SpheresFindWhatTheyOverlapOnTheMask) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.4f)), V{});
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 1.6f)), V{"Box0"});
+    EXPECT_EQ(Names(Physics::OverlapSphere({4, 0, 0}, 1.6f)), (V{"Box0", "Box1", "Box2"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({4, 0, 0}, 1.6f, ~1)), (V{"Box1", "Box2"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({4, 0, 0}, 1.6f, ~0, false)), (V{"Box0", "Box2"}));
+}
+
+TEST_F(Physics3DQueryTest, QueriesSeeABodyWhereTheLastStepLeftIt) {
+    GameObject* ball = Body("Ball", {0, 5, 0}, false);
+    ball->GetComponent<Rigidbody>()->SetVelocity({0, -10, 0});
+    Seconds(0.5);  // now about y = 0
+    ASSERT_NEAR(ball->transform().position().y, 0.0f, 0.25f);
+    auto near = Names(Physics::OverlapSphere({0, 0, 0}, 0.5f));
+    EXPECT_EQ(near, std::vector<std::string>{"Ball"});
+    RaycastHit hit = Physics::Raycast({0, -3, 0}, {0, 1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().name, "Ball");
+    EXPECT_EQ(hit.rigidbody(), ball->GetComponent<Rigidbody>());
+}
+
+TEST_F(Physics3DTest, CapsulesStandOnTheirLengthAndReportContactsWithNormals) {
+    GameObject* floor = CreateObject("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->size = {10, 1, 10};
+    const int axes[] = {0, 1, 2};
+    for (int dir : axes) {
+        GameObject* o = CreateObject("Capsule" + std::to_string(dir));
+        o->transform().SetPosition({3.0f * dir - 3, 3, 0});
+        o->AddComponent<Rigidbody>()->SetAngularDrag(5);
+        auto* cap = o->AddComponent<CapsuleCollider>();
+        cap->radius = 0.25f;
+        cap->height = 2;
+        cap->direction = dir;
+        o->AddComponent<Ear>()->log = &log;
+        o->AddComponent<NormalEar>();
+    }
+    Seconds(4);
+    for (int dir : axes) {
+        GameObject* o = world.Find("Capsule" + std::to_string(dir));
+        ASSERT_NE(o, nullptr);
+        EXPECT_GE(Count("Capsule" + std::to_string(dir) + " hit Floor"), 1);
+        // Lying capsules rest on their radius; the upright one on its half height.
+        EXPECT_NEAR(o->transform().position().y, dir == 1 ? 1.0f : 0.25f, 0.05f) << dir;
+    }
+}
+
+// Two boxes joined at their touching faces; the lower one is pushed about hard.
+TEST_F(Physics3DTest, JointsHoldTheirBodiesTogetherWithinTheirLimits) {
+    for (int kind = 0; kind < 2; ++kind) {
+        GameObject* top = CreateObject("Top" + std::to_string(kind));
+        top->transform().SetPosition({10.0f * kind, 2, 0});
+        top->AddComponent<Rigidbody>()->SetKinematic(true);
+        top->AddComponent<BoxCollider>()->size = {0.4f, 1, 0.4f};
+        GameObject* low = CreateObject("Low" + std::to_string(kind));
+        low->transform().SetPosition({10.0f * kind, 1, 0});
+        auto* rb = low->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        low->AddComponent<BoxCollider>()->size = {0.4f, 1, 0.4f};
+        Joint* j = nullptr;
+        if (kind == 0) {
+            auto* h = low->AddComponent<HingeJoint>();
+            h->axis = {0, 0, 1};
+            h->SetLimits(-30, 30);
+            j = h;
+        } else {
+            auto* c = low->AddComponent<ConeTwistJoint>();
+            c->axis = {0, 1, 0};
+            c->swingSpan1 = c->swingSpan2 = 30;
+            c->twistSpan = 10;
+            j = c;
+        }
+        j->anchor = {0, 0.5f, 0};
+        j->connectedBody = top->GetComponent<Rigidbody>();
+        Seconds(0.04);
+        ASSERT_TRUE(j->isBuilt());
+        EXPECT_LT(j->Separation(), 1e-3f) << "made at rest";
+        float worst = 0, widest = 0;
+        for (int step = 0; step < 300; ++step) {
+            rb->AddForce({step % 100 < 50 ? 30.0f : -30.0f, 0, step % 60 < 30 ? 20.0f : -20.0f});
+            Seconds(0.02);
+            worst = std::max(worst, j->Separation());
+            Vector3 down = low->transform().rotation() * Vector3{0, -1, 0};
+            widest = std::max(widest, std::acos(std::clamp(-down.y, -1.0f, 1.0f)) * kRad2Deg);
+        }
+        EXPECT_LT(worst, 0.1f) << kind;  // 30 N on 1 kg, against the limits
+        EXPECT_LT(widest, 45.0f) << kind << ": swung past its limit";
+        EXPECT_GT(widest, 20.0f) << kind << ": it swings";
+        if (kind == 0) {
+            Vector3 p = low->transform().position();
+            EXPECT_NEAR(p.z, 0.0f, 0.05f) << "a hinge turns about its axis only";
+        }
+        // Taking a side away lets go of the joint; stepping on is safe.
+        world.Destroy(top);
+        Seconds(0.1);
+        EXPECT_FALSE(j->isBuilt());
+    }
 }
 
 }  // namespace
