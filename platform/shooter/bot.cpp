@@ -8,7 +8,7 @@ namespace jv::shooter {
 
 namespace {
 constexpr float kDeg = 3.14159265f / 180.0f;
-constexpr float kSightRange = 60, kHearRange = 35, kFov = 130;  // degrees, whole cone
+constexpr float kSightRange = 45, kHearRange = 35, kFov = 110;  // metres, metres, degrees of the whole cone
 constexpr float kTurnRate = 300;                                 // degrees per second
 constexpr double kPerceiveEvery = 0.2;
 constexpr int kPathsPerTick = 3;  // path searches spread over ticks
@@ -236,7 +236,9 @@ void BotDriver::Think(Match& match, BotBrain& b, PlayerInput& in) {
         // A fresh error every 0.3 s, smaller the longer it has been tracking.
         if (now - b.aimErrAt > 0.3) {
             float tracking = static_cast<float>(now - b.seenAt);
-            float spread = std::max(1.0f, 7.0f - 4.0f * tracking);
+            // Wider at range, as a thumb on a phone aims.
+            float d = Vector3::Distance(t.feet, me.feet);
+            float spread = std::max(1.5f, 8.0f - 3.0f * tracking) * (0.6f + d / 30.0f);
             b.aimErrYaw = match.random().Range(-spread, spread);
             b.aimErrPitch = match.random().Range(-spread, spread) * 0.5f;
             b.aimErrAt = now;
@@ -253,7 +255,9 @@ void BotDriver::Think(Match& match, BotBrain& b, PlayerInput& in) {
             SetGoal(match, b, g, now + 1.5);
         }
         float err = std::fabs(DeltaAngle(b.yaw, wantYaw)) + std::fabs(b.pitch - wantPitch);
-        in.fire = now - b.seenAt >= b.reaction && err < 6 && !reloading;
+        // Bursts of about half a second with short pauses between them.
+        bool burst = std::fmod(now + b.id * 0.37, 0.9) < 0.5;
+        in.fire = now - b.seenAt >= b.reaction && err < 6 && !reloading && burst;
     } else {
         b.inCover = b.inCover && now < b.goalUntil;
         if (now >= b.goalUntil || b.path.empty() || b.pathIndex >= b.path.size()) {
@@ -272,7 +276,7 @@ void BotDriver::Think(Match& match, BotBrain& b, PlayerInput& in) {
             }
             if (best) {
                 SetGoal(match, b, best->position, now + 8);
-            } else if (now > kHuntAfter || match.random().Value() < 0.3f) {
+            } else if (now > kHuntAfter || match.random().Value() < 0.1f) {
                 int near = -1;
                 float nd = 1e9f;
                 for (const Character& o : match.characters())
