@@ -50,6 +50,10 @@ BattleManager::BattleManager() {
 
 void BattleManager::Awake() {
     instance = this;
+    // The arena's colliders exist before the first physics step, so the
+    // match's first queries already see them.
+    arena_ = shooter::Arena::Standard();
+    physicsArena_ = std::make_unique<shooter::PhysicsArena>(arena_, CreateObject("ArenaColliders"));
     Service::rewardHealth = &HealthReward;
     // The phone layout: no jump or crouch buttons, the reload button only
     // where videos can pay for it.
@@ -62,8 +66,8 @@ void BattleManager::Awake() {
 void BattleManager::Start() {
     GameManager::playing = true;
     if (GameObject* o = WaitingPanel.get()) o->SetActive(true);
-    match = std::make_unique<shooter::Match>(shooter::Arena::Standard(),
-                                             static_cast<std::uint64_t>(Random::Range(1, 1 << 30)));
+    match = std::make_unique<shooter::Match>(arena_, static_cast<std::uint64_t>(Random::Range(1, 1 << 30)));
+    match->UseQueries(physicsArena_.get());
     bots = std::make_unique<shooter::BotDriver>(match->arena());
     localId = match->AddCharacter(PlayerNameStored(), GameManager::localNetworkId, kPlayerHealth);
     if (GameManager::playerIsBot) bots->Add(localId);
@@ -144,7 +148,7 @@ shooter::PlayerInput BattleManager::PlayerInputFromDevices() {
     p.moveZ = move.y;
     p.yaw = lookYaw;
     p.pitch = lookPitch;
-    p.fire = primaryTrigger;
+    p.fire = primaryTrigger || in.SeatHeld(1);  // aim fire, or the keyboard's fire key
     p.jump = in.SeatHeld(0) || jumpQueued_;
     p.crouch = crouchOn;
     jumpQueued_ = false;

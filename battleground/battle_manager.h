@@ -7,6 +7,7 @@
 #include "platform/engine/world.h"
 #include "platform/shooter/bot.h"
 #include "platform/shooter/match.h"
+#include "platform/shooter/physics_arena.h"
 #include "platform/ui/widgets.h"
 
 namespace jv {
@@ -65,6 +66,8 @@ private:
     shooter::PlayerInput PlayerInputFromDevices();
     bool jumpQueued_ = false;
     Ref<GameObject> reloadButton_;
+    shooter::Arena arena_;
+    std::unique_ptr<shooter::PhysicsArena> physicsArena_;
 };
 
 }  // namespace jv

@@ -95,10 +95,10 @@ void BuildBattlegroundScene() {
     m->Hud = hud;
     m->ViewRoot = CreateObject("Characters");
     m->AliveText = AddLabel(*hud, "AliveText", "", {0, 480, 400, 80}, 52, Color::Hex(0xFFEB3B));
-    m->HealthText = AddLabel(*hud, "HealthText", "", {-760, -440, 240, 90}, 64, Color::Hex(0xEF5350));
+    m->HealthText = AddLabel(*hud, "HealthText", "", {-560, -470, 200, 80}, 56, Color::Hex(0xEF5350));
     m->AmmoText = AddLabel(*hud, "AmmoText", "", {760, -40, 300, 80}, 52);
     m->InfoText = RichLabel(*hud, "PickupInfo", {0, -300, 800, 70}, 44);
-    m->HealthBar = AddPanel(*hud, "HealthBar", {-760, -500, 300, 24}, Color::Hex(0xC62828));
+    m->HealthBar = AddPanel(*hud, "HealthBar", {-560, -515, 300, 20}, Color::Hex(0xC62828));
     m->WaitingPanel = AddPanel(*hud, "WaitingPanel", {0, 400, 10, 10}, Color(0, 0, 0, 0), false);
     AddLabel(*hud, "Crosshair", "+", {0, 0, 60, 60}, 60);
     Text* aim = RichLabel(*hud, "AimInfo", {0, 80, 700, 70}, 40);

@@ -64,15 +64,29 @@ float Arena::GroundUnder(Vector3 feet, float radius, float maxTop) const {
     return ground;
 }
 
-Vector3 Arena::MoveCapsule(Vector3 feet, float radius, float height, Vector3 delta, float stepHeight,
-                           bool& grounded) const {
+namespace {
+float GroundAmong(const std::vector<const ArenaBox*>& boxes, Vector3 feet, float radius, float maxTop) {
+    float ground = 0;
+    for (const ArenaBox* b : boxes) {
+        if (b->max.y > maxTop || b->max.y <= ground) continue;
+        if (feet.x + radius < b->min.x || feet.x - radius > b->max.x) continue;
+        if (feet.z + radius < b->min.z || feet.z - radius > b->max.z) continue;
+        ground = b->max.y;
+    }
+    return ground;
+}
+}  // namespace
+
+Vector3 MoveCapsuleAmong(const std::vector<const ArenaBox*>& boxes, Vector3 feet, float radius, float height,
+                         Vector3 delta, float stepHeight, bool& grounded) {
     Vector3 p = feet;
     p.x += delta.x;
     p.z += delta.z;
     // Push the circle out of every box that stands in the way at this height;
     // two passes settle corners where two boxes meet.
     for (int pass = 0; pass < 2; ++pass) {
-        for (const ArenaBox& b : boxes) {
+        for (const ArenaBox* bp : boxes) {
+            const ArenaBox& b = *bp;
             if (b.max.y <= p.y + stepHeight || b.min.y >= p.y + height) continue;
             float cx = Clamp(p.x, b.min.x, b.max.x), cz = Clamp(p.z, b.min.z, b.max.z);
             float dx = p.x - cx, dz = p.z - cz;
@@ -94,13 +108,21 @@ Vector3 Arena::MoveCapsule(Vector3 feet, float radius, float height, Vector3 del
         }
     }
     p.y += delta.y;
-    float ground = GroundUnder(p, radius * 0.7f, std::max(feet.y, p.y) + stepHeight);
+    float ground = GroundAmong(boxes, p, radius * 0.7f, std::max(feet.y, p.y) + stepHeight);
     grounded = false;
     if (p.y <= ground + 1e-4f) {
         p.y = ground;
         grounded = true;
     }
     return p;
+}
+
+Vector3 Arena::MoveCapsule(Vector3 feet, float radius, float height, Vector3 delta, float stepHeight,
+                           bool& grounded) const {
+    thread_local std::vector<const ArenaBox*> all;
+    all.clear();
+    for (const ArenaBox& b : boxes) all.push_back(&b);
+    return MoveCapsuleAmong(all, feet, radius, height, delta, stepHeight, grounded);
 }
 
 namespace {

@@ -62,6 +62,11 @@ public:
     static Arena Standard();
 };
 
+// The capsule move against a given set of boxes (all of them, or those a
+// broadphase found near the capsule).
+Vector3 MoveCapsuleAmong(const std::vector<const ArenaBox*>& boxes, Vector3 feet, float radius, float height,
+                         Vector3 delta, float stepHeight, bool& grounded);
+
 // Slab test of a ray against one box; tNear when it hits within maxDistance.
 bool RayBox(Vector3 origin, Vector3 dir, Vector3 min, Vector3 max, float maxDistance, float& tNear);
 

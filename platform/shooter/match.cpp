@@ -97,13 +97,13 @@ void Match::Move(Character& c) {
     if (in.jump && c.grounded) c.velocity.y = kJumpSpeed;
     c.velocity.y += kGravity * kTick;
     bool grounded = false;
-    c.feet = arena_.MoveCapsule(c.feet, Character::kRadius, c.height(), c.velocity * kTick, kStepHeight, grounded);
+    c.feet = queries_->MoveCapsule(c.feet, Character::kRadius, c.height(), c.velocity * kTick, kStepHeight, grounded);
     c.grounded = grounded;
     if (grounded && c.velocity.y < 0) c.velocity.y = 0;
 }
 
 bool Match::RayCast(Vector3 origin, Vector3 dir, float maxDistance, RayHit& hit, int ignore) const {
-    bool any = arena_.RayCast(origin, dir, maxDistance, hit);
+    bool any = queries_->RayCast(origin, dir, maxDistance, hit);
     float best = any ? hit.distance : maxDistance;
     for (const Character& c : characters_) {
         if (!c.alive || c.id == ignore) continue;
@@ -127,7 +127,7 @@ bool Match::LineOfSight(Vector3 a, Vector3 b) const {
     float len = d.magnitude();
     if (len < 1e-4f) return true;
     RayHit hit;
-    return !arena_.RayCast(a, d / len, len, hit);
+    return !queries_->RayCast(a, d / len, len, hit);
 }
 
 void Match::Shoot(Character& c) {

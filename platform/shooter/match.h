@@ -96,6 +96,12 @@ public:
     static constexpr float kTick = 1.0f / 60.0f;
 
     explicit Match(Arena arena, std::uint64_t seed = 1);
+    Match(const Match&) = delete;  // the queries may point at its own arena
+    Match& operator=(const Match&) = delete;
+    // Puts the match's collision queries on another world (the physics
+    // layer's colliders of the same arena); the arena's own boxes otherwise.
+    void UseQueries(const ArenaQueries* queries) { queries_ = queries ? queries : &arena_; }
+    const ArenaQueries& queries() const { return *queries_; }
 
     // Adds a character at the next spawn; returns its id.
     int AddCharacter(const std::string& name, int networkId, float health);
@@ -141,6 +147,7 @@ private:
     void CheckOver();
 
     Arena arena_;
+    const ArenaQueries* queries_ = &arena_;
     RandomGenerator random_;
     std::vector<Character> characters_;
     std::vector<Pickup> pickups_;

@@ -10,13 +10,15 @@
 namespace jv::shooter {
 namespace {
 
-// 21 bots to the end: every match ends within a few minutes of game time,
-// ranks run 1..21 without gaps and the kill messages add up.
+// The player as a bot and 20 bots to the end: every match ends within a few
+// minutes of game time, ranks run 1..21 without gaps and the kill messages
+// add up.
 TEST(ShooterMatch, BotsOnlyMatchesEndWithFullRanking) {
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         Match m(Arena::Standard(), seed);
         BotDriver bots(m.arena());
-        for (int i = 0; i < 21; ++i) bots.Add(m.AddCharacter("机器人" + std::to_string(i), -1, 100));
+        bots.Add(m.AddCharacter("小星", 0, 300));
+        for (int i = 1; i < 21; ++i) bots.Add(m.AddCharacter("机器人" + std::to_string(i), -1, 100));
         int kills = 0;
         m.onKill = [&](const KillMessage&) { ++kills; };
         const int maxTicks = static_cast<int>(300 / Match::kTick);
