@@ -102,6 +102,7 @@ void BattleManager::Start() {
         b.Box({-0.2f, 0.3f, 0}, {0.25f, 0.6f, 0.3f}, Color::Hex(0x37474F));
         b.Box({0.2f, 0.3f, 0}, {0.25f, 0.6f, 0.3f}, Color::Hex(0x37474F));
         b.Sphere({0, 1.55f, 0}, 0.22f, Color::Hex(0xFFCC80));
+        b.Box({0, 1.72f, 0}, {0.5f, 0.14f, 0.5f}, body.Scaled(0.6f));  // helmet
         b.Box({0.25f, 1.1f, 0.45f}, {0.1f, 0.12f, 0.7f}, Color::Hex(0x212121));  // the rifle
         return b.Build();
     };
@@ -189,6 +190,10 @@ void BattleManager::SyncViews() {
             if (auto* mr = o->transform().children()[0]->gameObject().GetComponent<MeshRenderer>())
                 mr->color = match->time() - c.hitMarkTime < 0.12 ? Color(2, 2, 2, 1) : Color(1, 1, 1, 1);
     }
+    const auto& pickups = match->pickups();
+    for (size_t i = 0; i < PickupViews.size() && i < pickups.size(); ++i)
+        if (GameObject* o = PickupViews[i].get())
+            if (o->activeSelf() == pickups[i].taken) o->SetActive(!pickups[i].taken);
     if (GameObject* cam = Find("Main Camera")) {
         const Character& me = match->character(localId);
         cam->transform().SetPosition(me.eye());

@@ -27,6 +27,7 @@ public:
     Ref<Text> PlayerName, KillCount, Rank, Rank2;  // the end-of-match screen
     Ref<GameObject> EndScreen;
     Ref<GameObject> ViewRoot;  // parent of the characters' drawn bodies
+    std::vector<Ref<GameObject>> PickupViews;  // one per pickup spot, in the arena's order
 
     std::unique_ptr<shooter::Match> match;
     std::unique_ptr<shooter::BotDriver> bots;

@@ -51,6 +51,7 @@ void BattleMenu::Start() {
     Time::SetTimeScale(1);
     if (GameManager::userName.empty())
         GameManager::userName = PlayerPrefs::HasKey("BCSPlayerName") ? PlayerPrefs::GetString("BCSPlayerName") : "小星";
+    SetChildText("Button(Name)", GameManager::userName);
     std::string stored = PlayerPrefs::GetString("StartScene");
     if (!stored.empty()) startScene = stored;
     if (GameManager::returnToCount) {

@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "shell/match_scene.h"
 #include "shell/party_ui.h"
+#include "shell/rotation.h"
 
 namespace jv {
 
@@ -68,8 +69,9 @@ void BuildBattlegroundScene() {
         mr->color = BoxColor(b.kind);
         mr->texture = BoxTexture(b.kind);
     }
-    // Pickups glow: green for health, yellow for ammunition.
+    // Pickups turn on the spot: yellow boxes of ammunition, green health packs.
     GameObject* pickups = CreateObject("Pickups");
+    std::vector<Ref<GameObject>> pickupViews;
     for (size_t i = 0; i < arena.pickupSpots.size(); ++i) {
         GameObject* o = CreateObject(i % 2 == 0 ? "AmmoBox" : "HealthPack", pickups);
         o->transform().SetPosition(arena.pickupSpots[i] + Vector3{0, 0.35f, 0});
@@ -77,6 +79,8 @@ void BuildBattlegroundScene() {
         mr->mesh = i % 2 == 0 ? MeshRenderer::Mesh::Box : MeshRenderer::Mesh::Sphere;
         mr->size = {0.6f, 0.5f, 0.6f};
         mr->color = i % 2 == 0 ? Color::Hex(0xFFD600) : Color::Hex(0x00E676);
+        o->AddComponent<Rotation>()->Axis = {0, 90, 0};
+        pickupViews.push_back(o);
     }
 
     CreateObject("RandomName")->AddComponent<RandomName>();
@@ -94,6 +98,7 @@ void BuildBattlegroundScene() {
     auto* m = managerObj->AddComponent<BattleManager>();
     m->Hud = hud;
     m->ViewRoot = CreateObject("Characters");
+    m->PickupViews = pickupViews;
     m->AliveText = AddLabel(*hud, "AliveText", "", {0, 480, 400, 80}, 52, Color::Hex(0xFFEB3B));
     m->HealthText = AddLabel(*hud, "HealthText", "", {-560, -470, 200, 80}, 56, Color::Hex(0xEF5350));
     m->AmmoText = AddLabel(*hud, "AmmoText", "", {760, -40, 300, 80}, 52);

@@ -155,7 +155,7 @@ Arena Arena::Standard() {
     const Vector3 houses[] = {{-22, 0, -20}, {20, 0, -24}, {-24, 0, 18}, {22, 0, 20}, {0, 0, -30}, {0, 0, 28}};
     for (Vector3 c : houses) Add(a, K::Building, {c.x, 3, c.z}, {8, 6, 7});
     // Low walls to hide behind.
-    const Vector3 walls[] = {{-10, 0, -10}, {10, 0, 10}, {-12, 0, 8}, {12, 0, -8}, {-30, 0, 0}, {30, 0, 0},
+    const Vector3 walls[] = {{-10, 0, -10}, {10, 0, 10}, {-12, 0, 8}, {12, 0, -8}, {-30, 0, 12}, {30, 0, -12},
                              {0, 0, -16}, {0, 0, 16}};
     for (int i = 0; i < 8; ++i) {
         bool alongX = i % 2 == 0;
