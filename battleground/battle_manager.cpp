@@ -124,6 +124,8 @@ void BattleManager::Start() {
     SyncViews();
 }
 
+KillFeedPopup* BattleManager::KillFeed() const { return KillFeedPopup::instace.get(); }
+
 GameObject* BattleManager::ViewOf(int id) const {
     return id >= 0 && static_cast<size_t>(id) < views.size() ? views[static_cast<size_t>(id)].get() : nullptr;
 }

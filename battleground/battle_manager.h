@@ -55,6 +55,7 @@ public:
     void QuitGame();
     void OpenPanel(const std::string& name);
 
+    class KillFeedPopup* KillFeed() const;
     shooter::Character* Local() { return match ? &match->character(localId) : nullptr; }
     GameObject* ViewOf(int characterId) const;
     int CharacterOfView(const GameObject* o) const;

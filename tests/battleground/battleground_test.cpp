@@ -2,6 +2,7 @@
 #include "battleground/battle_manager.h"
 #include "battleground/battle_menu.h"
 #include "battleground/kill_feed_popup.h"
+#include "battleground/random_name.h"
 #include "platform/shooter/game_manager.h"
 #include "shell/service.h"
 #include "tests/support/scene_fixture.h"
@@ -199,6 +200,116 @@ TEST_F(Battleground, PresetVideoMarks) {
     world.Find("Main Camera")->GetComponent<Service>()->GetVideoCallback("true");
     EXPECT_EQ(PlayerPrefs::GetInt("UnLockePlayer0"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerIndex"), 0);
+}
+
+}  // namespace
+}  // namespace jv
+
+namespace jv {
+namespace {
+
+class BattlegroundEnd : public test::SceneFixture {
+protected:
+    BattlegroundEnd() {
+        GameManager::Reset();
+        RegisterGameScenes(world);
+    }
+    ~BattlegroundEnd() override { Time::SetTimeScale(1); }
+    std::string TextOf(const std::string& object) {
+        GameObject* o = world.Find(object);
+        return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text() : "";
+    }
+    // Starts a game against `bots` and freezes everyone, so the test decides who falls.
+    BattleManager& Start(int bots) {
+        GameManager::botNumber = bots;
+        Load("battleground");
+        Seconds(0.05);
+        BattleManager& m = *BattleManager::instance.get();
+        m.bots = std::make_unique<shooter::BotDriver>(m.match->arena());
+        return m;
+    }
+    // The character `victim` falls to `killer` (its last hit).
+    static void Fall(BattleManager& m, int victim, int killer) {
+        m.match->character(victim).lastHitBy = killer;
+        m.match->ResolveDeath(victim);
+    }
+};
+
+// Ranks and totals: fifth of 20, and a win with its kills.
+TEST_F(BattlegroundEnd, RankAndTotals) {
+    PlayerPrefs::SetInt("Kills", 4);
+    BattleManager& m = Start(19);
+    for (int bot = 1; bot <= 15; ++bot) Fall(m, bot, bot <= 2 ? m.localId : bot + 1);
+    Fall(m, m.localId, 16);
+    EXPECT_EQ(TextOf("Rank"), "第 5 名");
+    EXPECT_EQ(TextOf("Rank2"), "#5/20");
+    EXPECT_EQ(m.KillCount->text(), "2 人");
+    // The lose panel's interstitial resets the feed's count line.
+    EXPECT_EQ(m.KillFeed()->KillCount->text(), "已击败 0 人");
+    EXPECT_EQ(TextOf("PlayerName"), "小星");
+    EXPECT_EQ(PlayerPrefs::GetInt("Win"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Kills"), 6);
+    EXPECT_TRUE(world.Find("Lose")->activeSelf());
+
+    BattleManager& w = Start(3);
+    for (int bot = 1; bot <= 3; ++bot) Fall(w, bot, w.localId);
+    Seconds(0.05);
+    EXPECT_TRUE(world.Find("Win")->activeSelf());
+    EXPECT_EQ(TextOf("Rank"), "第 1 名");
+    EXPECT_EQ(PlayerPrefs::GetInt("Win"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Kills"), 9);
+}
+
+// Kill texts: own kill, the player killed by a bot, and an empty name as "N".
+TEST_F(BattlegroundEnd, KillTexts) {
+    struct Case {
+        const char* storedName;  // nullptr: never stored
+        const char* shown;
+    } cases[] = {{nullptr, "小星"}, {"", "N"}, {"阿龙", "阿龙"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        if (c.storedName) PlayerPrefs::SetString("BCSPlayerName", c.storedName);
+        BattleManager& m = Start(3);
+        const std::string victim = m.match->character(1).name;
+        Fall(m, 1, m.localId);
+        EXPECT_EQ(m.KillFeed()->KillCount->text(), "已击败 1 人");
+        EXPECT_EQ(m.KillFeed()->KillDetail->text(), "击败了 <color=red>" + victim + "</color>");
+        EXPECT_EQ(m.match->killBadges().back(), std::string(c.shown) + "(1)");
+        Fall(m, m.localId, 2);
+        EXPECT_EQ(m.KillFeed()->WasKillDetail->text(), std::string("<color=red>") + c.shown + "</color> 被击败了");
+        EXPECT_EQ(m.KillFeed()->KillDetail->text(), "");
+        EXPECT_EQ(m.match->killBadges().back(), "机器人(1)");
+    }
+}
+
+// Leaving from the end screen reopens the player-count panel.
+TEST_F(BattlegroundEnd, QuitReturnsToThePlayerCount) {
+    BattleManager& m = Start(2);
+    Fall(m, m.localId, 1);
+    m.QuitGame();
+    Seconds(0.1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "mainmenu");
+    EXPECT_TRUE(world.Find("SelectPlayerNum")->activeSelf());
+    EXPECT_FALSE(GameManager::returnToCount);
+}
+
+// The name button draws a name from the list (never its last line) and keeps it.
+TEST_F(BattlegroundEnd, ChangeNameDrawsFromTheList) {
+    Load("mainmenu");
+    Seconds(0.05);
+    auto* names = world.FindObjectOfType<RandomName>();
+    ASSERT_NE(names, nullptr);
+    ASSERT_GT(names->nameLists.size(), 150u);
+    const std::string last = names->nameLists.back();
+    for (int i = 0; i < 30; ++i) {
+        BattleMenu::instance->ChangeName();
+        std::string n = PlayerPrefs::GetString("BCSPlayerName");
+        EXPECT_FALSE(n.empty());
+        EXPECT_NE(n, last);
+        EXPECT_EQ(GameManager::userName, n);
+    }
+    Seconds(0.05);
+    EXPECT_EQ(TextOf("PlayerNameLabel"), GameManager::userName);
 }
 
 }  // namespace
