@@ -174,6 +174,12 @@ void BattleManager::Update() {
     if (Text* t = HealthText.get()) t->SetText(std::to_string(static_cast<int>(std::ceil(me.health))));
     if (Text* t = AmmoText.get())
         t->SetText(std::to_string(me.weapon.magazine) + " / " + std::to_string(me.weapon.carried));
+    if (GameObject* prompt = InteractionPrompt.get()) {
+        bool near = false;
+        for (const shooter::Pickup& p : match->pickups())
+            near = near || (!p.taken && Vector3::Distance(p.position, me.feet) < 3);
+        if (prompt->activeSelf() != near) prompt->SetActive(near);
+    }
     if (match->over() && !ended && me.alive) ShowEnd(true);
 }
 

@@ -24,6 +24,7 @@ public:
     // HUD and scene objects, set by the scene builder.
     Ref<GameObject> RecoveryPanel, WaitingPanel, HealthBar, Hud;
     Ref<Text> AliveText, HealthText, AmmoText, InfoText;
+    Ref<GameObject> InteractionPrompt;  // "交互式" while a pickup is at hand
     Ref<Text> PlayerName, KillCount, Rank, Rank2;  // the end-of-match screen
     Ref<GameObject> EndScreen;
     Ref<GameObject> ViewRoot;  // parent of the characters' drawn bodies

@@ -106,6 +106,9 @@ void BuildBattlegroundScene() {
     m->HealthBar = AddPanel(*hud, "HealthBar", {-560, -515, 300, 20}, Color::Hex(0xC62828));
     m->WaitingPanel = AddPanel(*hud, "WaitingPanel", {0, 400, 10, 10}, Color(0, 0, 0, 0), false);
     AddLabel(*hud, "Crosshair", "+", {0, 0, 60, 60}, 60);
+    Text* prompt = AddLabel(*hud, "InteractionPrompt", "交互式", {0, -200, 300, 70}, 44, Color::Hex(0xFFF59D));
+    prompt->gameObject().SetActive(false);
+    m->InteractionPrompt = &prompt->gameObject();
     Text* aim = RichLabel(*hud, "AimInfo", {0, 80, 700, 70}, 40);
 
     // The kill feed.

@@ -282,6 +282,23 @@ TEST_F(BattlegroundEnd, KillTexts) {
     }
 }
 
+// A pickup at hand shows the interaction prompt; taking it, the pickup info.
+TEST_F(BattlegroundEnd, PickupPromptAndInfo) {
+    BattleManager& m = Start(1);
+    const shooter::Pickup& ammo = m.match->pickups()[0];
+    ASSERT_EQ(ammo.kind, shooter::Pickup::Kind::Ammo);
+    auto& me = m.match->character(m.localId);
+    me.feet = ammo.position + Vector3{2.2f, 0, 0};
+    Seconds(0.05);
+    EXPECT_TRUE(world.Find("InteractionPrompt")->activeSelf());
+    EXPECT_EQ(TextOf("InteractionPrompt"), "交互式");
+    int carried = me.weapon.carried;
+    me.feet = ammo.position;
+    Seconds(0.05);
+    EXPECT_EQ(me.weapon.carried, carried + 60);
+    EXPECT_EQ(TextOf("PickupInfo"), "<color=green>获得弹药</color>");
+}
+
 // Leaving from the end screen reopens the player-count panel.
 TEST_F(BattlegroundEnd, QuitReturnsToThePlayerCount) {
     BattleManager& m = Start(2);
