@@ -23,6 +23,7 @@ namespace {
 constexpr float kPlayerHealth = 300;  // a player's character
 constexpr float kBotHealth = 100;
 constexpr float kLookRate = 120;  // degrees per second at full stick
+constexpr float kDragDegrees = 0.15f;  // per reference pixel of pointer motion
 constexpr float kDeg = 3.14159265f / 180.0f;
 
 std::string PlayerNameStored() {
@@ -139,9 +140,11 @@ int BattleManager::CharacterOfView(const GameObject* o) const {
 shooter::PlayerInput BattleManager::PlayerInputFromDevices() {
     InputSystem& in = Input::System();
     const float dt = Time::deltaTime();
+    // Arrow keys turn at a steady rate; the mouse or a finger on the free screen by how far it moved.
     Vector2 look = in.SeatStickValue(1);
-    lookYaw += look.x * kLookRate * dt;
-    lookPitch = Clamp(lookPitch - look.y * kLookRate * dt, -80, 80);
+    Vector2 drag = in.PointerLook();
+    lookYaw += look.x * kLookRate * dt + drag.x * kDragDegrees;
+    lookPitch = Clamp(lookPitch - look.y * kLookRate * dt - drag.y * kDragDegrees, -80, 80);
     if (in.KeyDownThisFrame("C")) CrouchPressed();
     if (in.KeyDownThisFrame("R")) ReloadPressed();
     shooter::PlayerInput p;
@@ -151,7 +154,8 @@ shooter::PlayerInput BattleManager::PlayerInputFromDevices() {
     p.moveZ = move.y;
     p.yaw = lookYaw;
     p.pitch = lookPitch;
-    p.fire = primaryTrigger || in.SeatHeld(1);  // aim fire, or the keyboard's fire key
+    // Aim fire, the left mouse button (a held free pointer) or the keyboard's fire key.
+    p.fire = primaryTrigger || in.FreePointerHeld() || in.SeatHeld(1);
     p.jump = in.SeatHeld(0) || jumpQueued_;
     p.crouch = crouchOn;
     jumpQueued_ = false;

@@ -66,6 +66,15 @@ public:
     };
     static KeyBinding BindingFor(const std::string& key);
 
+    // A pointer on no control (the mouse, or a finger on the free screen):
+    // its motion since the last frame in reference pixels, and whether one
+    // is held. First-person views look and fire with it.
+    Vector2 PointerLook() const { return look_; }
+    bool FreePointerHeld() const { return freeHeld_ > 0; }
+    void AddPointerLook(Vector2 d) { pendingLook_ += d; }
+    void FreePointerDown() { ++freeHeld_; }
+    void FreePointerUp() { freeHeld_ = freeHeld_ > 0 ? freeHeld_ - 1 : 0; }
+
     void SetSeatStick(int seat, Vector2 v);
     void PressSeat(int seat);
     void ReleaseSeat(int seat);
@@ -79,6 +88,8 @@ private:
     // Keyboard direction keys held per seat: up, down, left, right.
     std::array<std::array<bool, 4>, kSeatCount> dirs_{};
     std::vector<std::string> keysDown_;
+    Vector2 look_{}, pendingLook_{};
+    int freeHeld_ = 0;
 };
 
 namespace Input {
