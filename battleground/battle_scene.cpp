@@ -6,6 +6,7 @@
 #include "battleground/rich_text.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "shell/enable_and_disable.h"
 #include "shell/match_scene.h"
 #include "shell/party_ui.h"
 #include "shell/rotation.h"
@@ -89,11 +90,13 @@ void BuildBattlegroundScene() {
     GameObject* hud = CreateObject("HUD", canvas);
     GameObject* managerObj = CreateObject("BattleManager");
     // Buttons first: the manager finds them by name when it wakes.
-    AddButton(*hud, "Pular", "跳", {760, -200, 160, 160}, *managerObj, "Pular");
-    AddButton(*hud, "c", "蹲", {760, -380, 160, 160}, *managerObj, "Crouch");
-    AddButton(*hud, "Reload", "补血", {560, -380, 200, 160}, *managerObj, "Reload");
-    AddButton(*hud, "AddAmmo", "弹药", {560, -200, 200, 160}, *managerObj, "AddAmmo");
-    BuildSeatStick(*canvas, 0, "Horizontal", "Vertical")->SetActive(true);
+    // The on-screen controls give way to any open panel.
+    GameObject* controls = CreateObject("Controles-Mobile", canvas);
+    AddButton(*controls, "Pular", "跳", {760, -200, 160, 160}, *managerObj, "Pular");
+    AddButton(*controls, "c", "蹲", {760, -380, 160, 160}, *managerObj, "Crouch");
+    AddButton(*controls, "Reload", "补血", {560, -380, 200, 160}, *managerObj, "Reload");
+    AddButton(*controls, "AddAmmo", "弹药", {560, -200, 200, 160}, *managerObj, "AddAmmo");
+    BuildSeatStick(*controls, 0, "Horizontal", "Vertical")->SetActive(true);
 
     auto* m = managerObj->AddComponent<BattleManager>();
     m->Hud = hud;
@@ -143,6 +146,12 @@ void BuildBattlegroundScene() {
     m->Rank2 = AddLabel(*end, "Rank2", "", {200, 50, 360, 100}, 56);
     m->KillCount = AddLabel(*end, "KillCount", "", {0, -60, 600, 80}, 52);
     AddButton(*end, "QuitGame", "返回", {0, -190, 360, 130}, *managerObj, "QuitGame");
+
+    auto* gate = CreateObject("EnableAndDisable")->AddComponent<EnableAndDisable>();
+    gate->B1 = win;
+    gate->B2 = lose;
+    gate->B3 = recovery;  // the revive offer holds the clock
+    gate->B4 = end;
 
     // Aim fire sits on the first-person weapon.
     GameObject* weapon = CreateObject("FirstPersonWeapon", cam);
