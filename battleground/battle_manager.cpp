@@ -176,6 +176,13 @@ void BattleManager::Update() {
     if (Text* t = AliveText.get()) t->SetText(std::to_string(match->AliveCount()) + " 生存");
     const Character& me = match->character(localId);
     if (Text* t = HealthText.get()) t->SetText(std::to_string(static_cast<int>(std::ceil(me.health))));
+    if (GameObject* bar = HealthBar.get())
+        if (auto* w = bar->GetComponent<Widget>()) {
+            // The bar shrinks from its left end.
+            float full = 300, width = full * Clamp01(me.health / me.maxHealth);
+            w->rect.x = -560 - (full - width) / 2;
+            w->rect.w = width;
+        }
     if (Text* t = AmmoText.get())
         t->SetText(std::to_string(me.weapon.magazine) + " / " + std::to_string(me.weapon.carried));
     if (GameObject* prompt = InteractionPrompt.get()) {
