@@ -1,5 +1,7 @@
 #include "app/scene_list.h"
 
+#include "battleground/battle_scenes.h"
+
 #include "games/game_catalogue.h"
 #include "platform/engine/world.h"
 #include "shell/shell_scenes.h"
@@ -23,7 +25,7 @@ void RegisterGameScenes(World& world) {
     static const Row kScenes[] = {
         // shell scenes
         {"ADSPLASH", BuildAdSplashScene},
-        {"mainmenu", BuildMainMenuScene},
+        {"mainmenu", BuildFrontMenuScene},
         {"Intro", BuildIntroScene},
         {"menu", BuildMenuScene},
         // tournament scenes
@@ -34,6 +36,7 @@ void RegisterGameScenes(World& world) {
     for (const CatalogueRow& r : GameCatalogue())
         if (r.built && r.build) world.RegisterScene(r.scene, r.build);
     // battleground scenes
+    world.RegisterScene("battleground", BuildBattlegroundScene);
 }
 
 }  // namespace jv

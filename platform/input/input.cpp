@@ -51,6 +51,8 @@ void InputSystem::ReleaseSeat(int seat) {
 
 void InputSystem::Input() {
     keysDown_.clear();
+    look_ = pendingLook_;
+    pendingLook_ = {};
     auto events = std::move(queue_);
     queue_.clear();
     for (auto& e : events) {

@@ -72,6 +72,15 @@ public:
     };
     static KeyBinding BindingFor(const std::string& key);
 
+    // A pointer on no control (the mouse, or a finger on the free screen):
+    // its motion since the last frame in reference pixels, and whether one
+    // is held. First-person views look and fire with it.
+    Vector2 PointerLook() const { return look_; }
+    bool FreePointerHeld() const { return freeHeld_ > 0; }
+    void AddPointerLook(Vector2 d) { pendingLook_ += d; }
+    void FreePointerDown() { ++freeHeld_; }
+    void FreePointerUp() { freeHeld_ = freeHeld_ > 0 ? freeHeld_ - 1 : 0; }
+
     void SetSeatStick(int seat, Vector2 v);
     void PressSeat(int seat);
     void ReleaseSeat(int seat);
@@ -86,6 +95,8 @@ private:
     std::array<std::array<bool, 4>, kSeatCount> dirs_{};
     std::vector<std::string> keysDown_;
     std::array<SeatDevice, kSeatCount> devices_{};  // kept across scenes: a player keeps their device
+    Vector2 look_{}, pendingLook_{};
+    int freeHeld_ = 0;
 };
 
 namespace Input {

@@ -297,6 +297,12 @@ void SdlDevices::PointerDown(PointerKey key, float x, float y, int w, int h) {
             c.kind = Claim::Kind::SeatButton;
         }
     }
+    if (c.kind == Claim::Kind::None) {
+        c.free = true;
+        c.lastX = x;
+        c.lastY = y;
+        world_.System<InputSystem>().FreePointerDown();
+    }
     pointers_[key] = c;
     if (c.kind == Claim::Kind::SeatButton) RefreshButton(c.seat);
 }
@@ -309,6 +315,11 @@ void SdlDevices::PointerMove(PointerKey key, float x, float y, int w, int h) {
         c.value = ClampLength({(x - c.cx) / c.radius, (c.cy - y) / c.radius});
     } else if (c.kind == Claim::Kind::UiButton) {
         if (Button* b = c.button.get()) b->pressed = UiLayout(w, h).Place(*b).Contains(x, y);
+    } else if (c.free) {
+        float k = 1080.0f / static_cast<float>(std::max(1, h));  // window pixels to reference pixels
+        world_.System<InputSystem>().AddPointerLook({(x - c.lastX) * k, (c.lastY - y) * k});
+        c.lastX = x;
+        c.lastY = y;
     }
 }
 
@@ -326,6 +337,8 @@ void SdlDevices::PointerUp(PointerKey key, float x, float y, int w, int h) {
         }
     } else if (c.kind == Claim::Kind::SeatButton) {
         RefreshButton(c.seat);
+    } else if (c.free) {
+        world_.System<InputSystem>().FreePointerUp();
     }
 }
 
@@ -335,6 +348,7 @@ void SdlDevices::ReleaseAllPointers() {
         if (c.kind == Claim::Kind::UiButton)
             if (Button* b = c.button.get()) b->pressed = false;
         if (c.kind == Claim::Kind::SeatButton) seats.push_back(c.seat);
+        if (c.free) world_.System<InputSystem>().FreePointerUp();
     }
     pointers_.clear();
     for (int s : seats) RefreshButton(s);
@@ -358,9 +372,16 @@ void SdlDevices::HandleEvent(const SDL_Event& e, int windowW, int windowH) {
                             windowW, windowH);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                // A mouse with no button down looks around too (first-person views).
+                if (!pointers_.count({kMouseTouchId, 0}) && !blockPointers) {
+                    float k = 1080.0f / static_cast<float>(std::max(1, windowH));
+                    world_.System<InputSystem>().AddPointerLook(
+                        {static_cast<float>(e.motion.xrel) * k, -static_cast<float>(e.motion.yrel) * k});
+                }
                 PointerMove({kMouseTouchId, 0}, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
                             windowW, windowH);
+            }
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -64,6 +64,8 @@ private:
         Ref<Button> button;
         float cx = 0, cy = 0, radius = 1;
         Vector2 value;
+        bool free = false;  // on no control: a look pointer
+        float lastX = 0, lastY = 0;
     };
     struct Pad {
         SDL_JoystickID id = -1;

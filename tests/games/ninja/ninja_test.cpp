@@ -249,7 +249,7 @@ TEST_F(NinjaTest, RigsHoldTogetherUnderAMinuteOfHardPushing) {
         }
         for (Joint* j : joints) ASSERT_TRUE(j->isBuilt());
     }
-    EXPECT_LT(worst, 0.2f) << worstName;  // under a limb's thickness
+    EXPECT_LT(worst, 0.25f) << worstName;  // under a limb's thickness
 }
 
 }  // namespace

@@ -351,6 +351,37 @@ TEST_F(DevicesTest, EscapeGoesBackAndOverlaysCanTakeIt) {
     EXPECT_FALSE(SdlDevices::HasBackTarget(world));
 }
 
+// A pointer on no control looks around: a finger dragged on the free screen
+// or the mouse moved, in reference pixels; a held free pointer counts as held.
+TEST_F(DevicesTest, FreePointersLookAndHold) {
+    PixelRect red = Where(AddSeatStick(0));
+    Finger(SDL_FINGERDOWN, 7, kW * 0.75f, kH * 0.3f);
+    Finger(SDL_FINGERMOTION, 7, kW * 0.75f + 64, kH * 0.3f - 32);
+    Step();
+    EXPECT_TRUE(input().FreePointerHeld());
+    EXPECT_NEAR(input().PointerLook().x, 64 * 1080.0f / kH, 1e-3f);
+    EXPECT_NEAR(input().PointerLook().y, 32 * 1080.0f / kH, 1e-3f);
+    Step();
+    EXPECT_EQ(input().PointerLook().x, 0);  // motion counts for one frame
+    // A finger on the stick is the stick's, not a look.
+    Finger(SDL_FINGERDOWN, 8, red.cx(), red.cy());
+    Finger(SDL_FINGERMOTION, 8, red.cx() + 20, red.cy());
+    Step();
+    EXPECT_NEAR(input().PointerLook().x, 0, 1e-6f);
+    Finger(SDL_FINGERUP, 7, kW * 0.75f, kH * 0.3f);
+    Finger(SDL_FINGERUP, 8, red.cx(), red.cy());
+    Step();
+    EXPECT_FALSE(input().FreePointerHeld());
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = 10;
+    e.motion.yrel = 5;
+    devices->HandleEvent(e, kW, kH);
+    Step();
+    EXPECT_NEAR(input().PointerLook().x, 10 * 1080.0f / kH, 1e-3f);
+    EXPECT_NEAR(input().PointerLook().y, -5 * 1080.0f / kH, 1e-3f);
+}
+
 TEST_F(DevicesTest, BlockedPointersReachNothingUntilLifted) {
     PixelRect red = Where(AddSeatButton(0));
     devices->blockPointers = true;

@@ -1,0 +1,317 @@
+#include "battleground/battle_manager.h"
+
+#include <cmath>
+
+#include "battleground/kill_feed_popup.h"
+#include "battleground/random_name.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/shooter/game_manager.h"
+#include "platform/store/player_prefs.h"
+#include "shell/global_value.h"
+#include "shell/service.h"
+
+namespace jv {
+
+using shooter::Character;
+using shooter::GameManager;
+
+Ref<BattleManager> BattleManager::instance;
+
+namespace {
+constexpr float kPlayerHealth = 300;  // a player's character
+constexpr float kBotHealth = 100;
+constexpr float kLookRate = 120;  // degrees per second at full stick
+constexpr float kDragDegrees = 0.15f;  // per reference pixel of pointer motion
+constexpr float kDeg = 3.14159265f / 180.0f;
+
+std::string PlayerNameStored() {
+    std::string n = PlayerPrefs::GetString("BCSPlayerName");
+    return PlayerPrefs::HasKey("BCSPlayerName") ? n : "小星";
+}
+
+void HealthReward() {
+    if (BattleManager* m = BattleManager::instance.get()) m->RecoveryHp();
+}
+}  // namespace
+
+BattleManager::BattleManager() {
+    Operation("VideoRecoveryHp", &BattleManager::VideoRecoveryHp);
+    Operation("CloseRecoveryHp", &BattleManager::CloseRecoveryHp);
+    Operation("RecoveryHp", &BattleManager::RecoveryHp);
+    Operation("PlayerIsEnbled", &BattleManager::PlayerIsEnbled);
+    Operation("AddAmmo", &BattleManager::AddAmmo);
+    Operation("Reload", &BattleManager::ReloadPressed);
+    Operation("Pular", &BattleManager::JumpPressed);
+    Operation("Crouch", &BattleManager::CrouchPressed);
+    Operation("QuitGame", &BattleManager::QuitGame);
+    Operation("OpenPanel", &BattleManager::OpenPanel);
+}
+
+void BattleManager::Awake() {
+    instance = this;
+    // The arena's colliders exist before the first physics step, so the
+    // match's first queries already see them.
+    arena_ = shooter::Arena::Standard();
+    physicsArena_ = std::make_unique<shooter::PhysicsArena>(arena_, CreateObject("ArenaColliders"));
+    Service::rewardHealth = &HealthReward;
+    // The phone layout: no jump or crouch buttons, the reload button only
+    // where videos can pay for it.
+    if (GameObject* o = Find("Pular")) o->SetActive(false);
+    if (GameObject* o = Find("c")) o->SetActive(false);
+    reloadButton_ = Find("Reload");
+    if (GameObject* o = reloadButton_.get()) o->SetActive(GlobalValue::VideoAppear() == 1);
+}
+
+void BattleManager::Start() {
+    GameManager::playing = true;
+    if (GameObject* o = WaitingPanel.get()) o->SetActive(true);
+    match = std::make_unique<shooter::Match>(arena_, static_cast<std::uint64_t>(Random::Range(1, 1 << 30)));
+    match->UseQueries(physicsArena_.get());
+    bots = std::make_unique<shooter::BotDriver>(match->arena());
+    localId = match->AddCharacter(PlayerNameStored(), GameManager::localNetworkId, kPlayerHealth);
+    if (GameManager::playerIsBot) bots->Add(localId);
+    int n = std::min(std::max(GameManager::botNumber, 0), GameManager::botMax);
+    RandomName* names = RandomName::instance.get();
+    for (int i = 0; i < n; ++i) {
+        std::string name = names ? names->TakeName() : std::string();
+        bots->Add(match->AddCharacter(name, -1, kBotHealth));
+    }
+    reviveFlag.assign(match->characters().size(), true);
+    lookYaw = match->character(localId).yaw;
+    match->holdDeath = [this](Character& c) {
+        if (GlobalValue::VideoAppear() != 1 || !reviveFlag[static_cast<size_t>(c.id)] || c.networkId == -1 ||
+            !HealthBar.get())
+            return false;
+        reviveFlag[static_cast<size_t>(c.id)] = false;
+        if (GameObject* p = RecoveryPanel.get()) p->SetActive(true);
+        Time::SetTimeScale(0);
+        return true;
+    };
+    match->onKill = [this](const shooter::KillMessage& k) { OnKill(k); };
+    match->onEliminated = [this](const Character& c) { OnEliminated(c); };
+    match->onPickup = [this](const Character& c, const shooter::Pickup& p) {
+        if (c.id == localId)
+            if (Text* t = InfoText.get()) t->SetText("<color=green>获得" + p.name + "</color>");
+    };
+    // The drawn bodies: the player's own (with its "Bip001" mesh child) and
+    // one per bot, tagged "Atirar" so aim fire knows a target.
+    auto figure = [](Color body) {
+        MeshBuilder b;
+        b.Box({0, 0.95f, 0}, {0.7f, 0.8f, 0.4f}, body);
+        b.Box({-0.2f, 0.3f, 0}, {0.25f, 0.6f, 0.3f}, Color::Hex(0x37474F));
+        b.Box({0.2f, 0.3f, 0}, {0.25f, 0.6f, 0.3f}, Color::Hex(0x37474F));
+        b.Sphere({0, 1.55f, 0}, 0.22f, Color::Hex(0xFFCC80));
+        b.Box({0, 1.72f, 0}, {0.5f, 0.14f, 0.5f}, body.Scaled(0.6f));  // helmet
+        b.Box({0.25f, 1.1f, 0.45f}, {0.1f, 0.12f, 0.7f}, Color::Hex(0x212121));  // the rifle
+        return b.Build();
+    };
+    auto botMesh = figure(Color::Hex(0xE53935));
+    auto playerMesh = figure(Color::Hex(0x1E88E5));
+    for (const Character& c : match->characters()) {
+        bool mine = c.id == localId;
+        GameObject* o = CreateObject(mine ? "Player" : "Bot" + std::to_string(c.id), ViewRoot.get());
+        o->tag = mine ? "Player" : "Atirar";
+        GameObject* body = CreateObject("Bip001", o);
+        auto* mr = body->AddComponent<MeshRenderer>();
+        mr->mesh = MeshRenderer::Mesh::Custom;
+        mr->custom = mine ? playerMesh : botMesh;
+        mr->color = Color(1, 1, 1, 1);
+        // The first-person view leaves the own body out of the picture.
+        if (mine) mr->color = Color(1, 1, 1, 0);
+        views.push_back(o);
+    }
+    SyncViews();
+}
+
+KillFeedPopup* BattleManager::KillFeed() const { return KillFeedPopup::instace.get(); }
+
+GameObject* BattleManager::ViewOf(int id) const {
+    return id >= 0 && static_cast<size_t>(id) < views.size() ? views[static_cast<size_t>(id)].get() : nullptr;
+}
+
+int BattleManager::CharacterOfView(const GameObject* o) const {
+    for (size_t i = 0; i < views.size(); ++i)
+        if (views[i].get() == o) return static_cast<int>(i);
+    return -1;
+}
+
+shooter::PlayerInput BattleManager::PlayerInputFromDevices() {
+    InputSystem& in = Input::System();
+    const float dt = Time::deltaTime();
+    // Arrow keys turn at a steady rate; the mouse or a finger on the free screen by how far it moved.
+    Vector2 look = in.SeatStickValue(1);
+    Vector2 drag = in.PointerLook();
+    lookYaw += look.x * kLookRate * dt + drag.x * kDragDegrees;
+    lookPitch = Clamp(lookPitch - look.y * kLookRate * dt - drag.y * kDragDegrees, -80, 80);
+    if (in.KeyDownThisFrame("C")) CrouchPressed();
+    if (in.KeyDownThisFrame("R")) ReloadPressed();
+    shooter::PlayerInput p;
+    p.sequence = static_cast<std::uint32_t>(match->tick());
+    Vector2 move = in.SeatStickValue(0);
+    p.moveX = move.x;
+    p.moveZ = move.y;
+    p.yaw = lookYaw;
+    p.pitch = lookPitch;
+    // Aim fire, the left mouse button (a held free pointer) or the keyboard's fire key.
+    p.fire = primaryTrigger || in.FreePointerHeld() || in.SeatHeld(1);
+    p.jump = in.SeatHeld(0) || jumpQueued_;
+    p.crouch = crouchOn;
+    jumpQueued_ = false;
+    return p;
+}
+
+void BattleManager::Update() {
+    // The host may answer its video flag after the match woke.
+    if (GameObject* o = reloadButton_.get()) {
+        bool on = GlobalValue::VideoAppear() == 1;
+        if (o->activeSelf() != on) o->SetActive(on);
+    }
+    if (!match || Time::timeScale() <= 0) return;
+    if (!GameManager::playerIsBot && match->character(localId).alive) match->SetInput(localId, PlayerInputFromDevices());
+    bots->Drive(*match);
+    match->Step();
+    SyncViews();
+    if (Text* t = AliveText.get()) t->SetText(std::to_string(match->AliveCount()) + " 生存");
+    const Character& me = match->character(localId);
+    if (Text* t = HealthText.get()) t->SetText(std::to_string(static_cast<int>(std::ceil(me.health))));
+    if (GameObject* bar = HealthBar.get())
+        if (auto* w = bar->GetComponent<Widget>()) {
+            // The bar shrinks from its left end.
+            float full = 300, width = full * Clamp01(me.health / me.maxHealth);
+            w->rect.x = -560 - (full - width) / 2;
+            w->rect.w = width;
+        }
+    if (Text* t = AmmoText.get())
+        t->SetText(std::to_string(me.weapon.magazine) + " / " + std::to_string(me.weapon.carried));
+    if (GameObject* prompt = InteractionPrompt.get()) {
+        bool near = false;
+        for (const shooter::Pickup& p : match->pickups())
+            near = near || (!p.taken && Vector3::Distance(p.position, me.feet) < 3);
+        if (prompt->activeSelf() != near) prompt->SetActive(near);
+    }
+    if (match->over() && !ended && me.alive) ShowEnd(true);
+}
+
+void BattleManager::SyncViews() {
+    for (const Character& c : match->characters()) {
+        GameObject* o = ViewOf(c.id);
+        if (!o) continue;
+        if (!c.alive) {
+            if (o->activeSelf()) o->SetActive(false);
+            continue;
+        }
+        o->transform().SetPosition(c.feet);
+        o->transform().SetRotation(Quaternion::Euler(0, c.yaw, 0));
+        // The hit mark: a bot flashes white for a moment when hit.
+        if (c.id != localId && !o->transform().children().empty())
+            if (auto* mr = o->transform().children()[0]->gameObject().GetComponent<MeshRenderer>())
+                mr->color = match->time() - c.hitMarkTime < 0.12 ? Color(2, 2, 2, 1) : Color(1, 1, 1, 1);
+    }
+    const auto& pickups = match->pickups();
+    for (size_t i = 0; i < PickupViews.size() && i < pickups.size(); ++i)
+        if (GameObject* o = PickupViews[i].get())
+            if (o->activeSelf() == pickups[i].taken) o->SetActive(!pickups[i].taken);
+    if (GameObject* cam = Find("Main Camera")) {
+        const Character& me = match->character(localId);
+        cam->transform().SetPosition(me.eye());
+        cam->transform().SetRotation(Quaternion::Euler(me.pitch, me.yaw, 0));
+    }
+}
+
+void BattleManager::OnKill(const shooter::KillMessage& k) {
+    std::string killer = "机器人";
+    if (k.killerId != -1)
+        for (const Character& c : match->characters())
+            if (c.networkId == k.killerId) killer = c.record.name;
+    if (killer.empty()) killer = "N";
+    std::string victim = k.victimName.empty() ? "N" : k.victimName;
+    match->killBadges().push_back(killer + "(" + std::to_string(k.killerScore) + ")");
+    if (KillFeedPopup* feed = KillFeedPopup::instace.get()) {
+        if (k.killerId == GameManager::localNetworkId) feed->Kill(victim, killer, k.killerScore, "击败了");
+        else feed->WasKill(victim, "被击败了");
+    }
+}
+
+void BattleManager::OnEliminated(const Character& c) {
+    if (c.id == localId && !ended) ShowEnd(false);
+}
+
+void BattleManager::ShowEnd(bool win) {
+    ended = true;
+    OpenPanel(win ? "Win" : "Lose");
+    if (GameObject* e = EndScreen.get()) e->SetActive(true);
+    if (!PlayerPrefs::HasKey("Win")) PlayerPrefs::SetInt("Win", 0);
+    if (!PlayerPrefs::HasKey("Kills")) PlayerPrefs::SetInt("Kills", 0);
+    const Character& me = match->character(localId);
+    int rank = win ? 1 : me.rank;
+    if (rank == 1) PlayerPrefs::SetInt("Win", PlayerPrefs::GetInt("Win") + 1);
+    PlayerPrefs::SetInt("Kills", PlayerPrefs::GetInt("Kills") + me.record.score);
+    if (Text* t = PlayerName.get()) t->SetText(me.record.name);
+    if (Text* t = KillCount.get()) t->SetText(std::to_string(me.record.score) + " 人");
+    if (Text* t = Rank.get()) t->SetText("第 " + std::to_string(rank) + " 名");
+    if (Text* t = Rank2.get()) t->SetText("#" + std::to_string(rank) + "/" + std::to_string(match->startCount()));
+}
+
+void BattleManager::OpenPanel(const std::string& name) {
+    GameObject* hud = Hud.get();
+    if (!hud) return;
+    for (Transform* t : hud->transform().children())
+        if (t->gameObject().name == name) t->gameObject().SetActive(true);
+}
+
+void BattleManager::VideoRecoveryHp() {
+    if (Service* s = FindMainCameraService()) s->CallVideo(2);
+}
+
+void BattleManager::RecoveryHp() {
+    if (Character* me = Local()) {
+        me->health = me->maxHealth;
+        match->Revive(localId, me->maxHealth);
+        if (GameObject* v = ViewOf(localId))
+            if (!v->transform().children().empty()) v->transform().children()[0]->gameObject().SetActive(false);
+        Invoke("PlayerIsEnbled", 5);
+    }
+    if (GameObject* p = RecoveryPanel.get()) p->SetActive(false);
+    Time::SetTimeScale(1);
+}
+
+void BattleManager::PlayerIsEnbled() {
+    if (GameObject* v = ViewOf(localId))
+        if (!v->transform().children().empty()) v->transform().children()[0]->gameObject().SetActive(true);
+}
+
+void BattleManager::CloseRecoveryHp() {
+    if (GameObject* p = RecoveryPanel.get()) p->SetActive(false);
+    if (Character* me = Local()) {
+        me->health = 0;
+        if (me->dying) match->ResolveDeath(localId);
+    }
+    OpenPanel("Lose");
+    Time::SetTimeScale(1);
+}
+
+void BattleManager::AddAmmo() {
+    if (Character* me = Local()) me->weapon.carried += 200;
+}
+
+void BattleManager::ReloadPressed() {
+    // On the phone the reload button pays for a health refill instead.
+    Character* me = Local();
+    if (!me || !me->hasFirstPersonItem) return;
+    if (Service* s = FindMainCameraService()) s->CallVideo(2);
+}
+
+void BattleManager::JumpPressed() { jumpQueued_ = true; }
+void BattleManager::CrouchPressed() { crouchOn = !crouchOn; }
+
+void BattleManager::QuitGame() {
+    if (GameObject* e = EndScreen.get()) e->SetActive(false);
+    GameManager::returnToCount = true;
+    GameManager::playing = false;
+    Time::SetTimeScale(1);
+    SceneManager::LoadScene("mainmenu");
+}
+
+}  // namespace jv
