@@ -52,6 +52,15 @@ void FlagSense::SetArena(const TankLevel& level) {
             const char ch = level.grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
             blocked_[static_cast<size_t>(r * width_ + c)] = ch == '#' || ch == 'H';
         }
+    // A one-cell gap (between hazard blocks, say) is floor a tank cannot
+    // steer through: the way goes round.
+    std::vector<char> narrow(cells, 0);
+    for (int r = 0; r < height_; ++r)
+        for (int c = 0; c < width_; ++c)
+            narrow[static_cast<size_t>(r * width_ + c)] =
+                Free(c, r) && ((!Free(c - 1, r) && !Free(c + 1, r)) || (!Free(c, r - 1) && !Free(c, r + 1)));
+    for (size_t i = 0; i < cells; ++i)
+        if (narrow[i]) blocked_[i] = 1;
     std::vector<char> besideWall(cells, 0);
     for (int r = 0; r < height_; ++r)
         for (int c = 0; c < width_; ++c)
@@ -183,8 +192,10 @@ bool FlagSense::Steer(TankAI& bot) {
     const Vector2 here = bot.transform().position2D();
     const std::optional<Vector2> point = NextPoint(here, *target);
     if (!point) return false;
-    // Driving: the bot's rays still stop it before a wall or a tank.
-    if (!bot.IsRotation) return bot.AImoveTime <= 0;
+    // Driving: the drive ends at the point, which stands clear of walls, so
+    // no stop before a wall close beyond it (the stuck recovery deals with
+    // a tank in the way).
+    if (!bot.IsRotation) return true;
     // Turning: no wandering drive while there is a flag to go for.
     bot.WaitTime = std::max(bot.WaitTime, kHoldWait);
     if (!bot.CanMove) return true;
