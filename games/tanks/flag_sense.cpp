@@ -129,8 +129,10 @@ bool FlagSense::Clear(Vector2 a, Vector2 b) const {
         for (int r = pr - reach; r <= pr + reach; ++r)
             for (int c = pc - reach; c <= pc + reach; ++c) {
                 if (Free(c, r) || c < 0 || r < 0 || c >= width_ || r >= height_) continue;
-                // What the tank touches where it stands it is already dealing with.
-                if (gap(p, c, r) < kHull && gap(a, c, r) >= kHull) return false;
+                // Something the tank touches where it stands is in the way
+                // only if the drive closes on it.
+                const float g = gap(p, c, r);
+                if (g < kHull && g < gap(a, c, r) - 1e-3f) return false;
             }
     }
     return true;
