@@ -17,7 +17,9 @@ constexpr float kCell = TankLevel::kCell;
 // Step costs of the spread: straight, diagonal, and the extra for a cell
 // beside something solid, so the way keeps to the middle of a corridor.
 constexpr int kStraight = 10, kDiagonal = 14, kBesideWall = 8;
-constexpr int kLookAhead = 30;     // cells of the way looked along for the farthest reachable one
+// Cells of the way looked along for the farthest reachable one: as far as
+// the longest drive goes.
+constexpr int kLookAhead = 18;
 constexpr float kSampleStep = 0.1f;  // along a straight drive
 // While a bot has a flag to go for its own drive timer is held off.
 constexpr float kHoldWait = 0.25f;
@@ -118,7 +120,7 @@ bool FlagSense::Clear(Vector2 a, Vector2 b) const {
         const float dy = std::max(0.0f, std::fabs(p.y - centre.y) - kCell * 0.5f);
         return std::sqrt(dx * dx + dy * dy);
     };
-    const int reach = static_cast<int>(std::ceil(kHull / kCell)) + 1;
+    const int reach = static_cast<int>(std::ceil(kHull / kCell));
     const float length = (b - a).magnitude();
     const int samples = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
     for (int k = 1; k <= samples; ++k) {
@@ -191,13 +193,13 @@ bool FlagSense::Steer(TankAI& bot) {
     if (bot.IsStand) return false;
     const std::optional<int> target = Target(bot.isRed, bot.IsGetFlag);
     if (!target) return false;
-    const Vector2 here = bot.transform().position2D();
-    const std::optional<Vector2> point = NextPoint(here, *target);
-    if (!point) return false;
-    // Driving: the drive ends at the point, which stands clear of walls, so
+    // Driving: the drive ends at its point, which stands clear of walls, so
     // no stop before a wall close beyond it (the stuck recovery deals with
     // a tank in the way).
     if (!bot.IsRotation) return true;
+    const Vector2 here = bot.transform().position2D();
+    const std::optional<Vector2> point = NextPoint(here, *target);
+    if (!point) return false;
     // Turning: no wandering drive while there is a flag to go for.
     bot.WaitTime = std::max(bot.WaitTime, kHoldWait);
     if (!bot.CanMove) return true;
