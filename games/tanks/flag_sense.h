@@ -13,13 +13,15 @@ namespace jv {
 class TankAI;
 
 // What a bot knows of capture the flag, beside the match controller on the
-// main camera: whether the flags stand at their bases (the controller's
-// own flags) and the way to each across the arena's floor. Each flag's cell spreads a distance
-// over the free cells (walls and hazard blocks are in the way, doors and
-// bases are floor); a bot walks it downhill to the farthest cell it can
-// reach in one straight drive, and drives there when its turning nose
-// points that way. The bot's own rays and stuck recovery deal with what
-// the grid does not hold (other tanks, broken hazard blocks).
+// main camera: whether the enemy flag stands at its base (the controller's
+// own flags) and the way to each flag across the arena's floor. Each
+// flag's cell spreads a distance over the free cells (walls, hazard blocks
+// and one-cell gaps are in the way; doors and bases are floor); a bot
+// walks it downhill to the farthest cell it can reach in one straight
+// drive, and drives there when its turning nose points that way. The
+// bot's own rays and stuck recovery deal with what the grid does not hold
+// (other tanks, broken hazard blocks). A carrier does not stop to face a
+// tank beside it.
 class FlagSense : public Component {
 public:
     void SetArena(const TankLevel& level);
@@ -44,8 +46,8 @@ public:
 
 private:
     bool Free(int c, int r) const;
-    // A tank of half-width kHull drives from a to b without touching a
-    // blocked cell it does not touch already.
+    // A tank of half-width kHull drives from a to b without closing on a
+    // blocked cell within that width.
     bool Clear(Vector2 a, Vector2 b) const;
     int CellIndex(Vector2 p) const;
     Vector2 Centre(int index) const;
