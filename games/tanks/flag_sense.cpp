@@ -23,6 +23,8 @@ constexpr int kLookAhead = 18;
 constexpr float kSampleStep = 0.1f;  // along a straight drive
 // While a bot has a flag to go for its own drive timer is held off.
 constexpr float kHoldWait = 0.25f;
+// A bot turning on the spot looks for its point once, not every step.
+constexpr float kSamePlace = 0.05f;
 
 constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 
@@ -198,7 +200,9 @@ bool FlagSense::Steer(TankAI& bot) {
     // a tank in the way).
     if (!bot.IsRotation) return true;
     const Vector2 here = bot.transform().position2D();
-    const std::optional<Vector2> point = NextPoint(here, *target);
+    Way& way = ways_[Ref<TankAI>(&bot).generation()];
+    if (way.target != *target || (here - way.from).magnitude() > kSamePlace) way = {here, *target, NextPoint(here, *target)};
+    const std::optional<Vector2> point = way.point;
     if (!point) return false;
     // Turning: no wandering drive while there is a flag to go for.
     bot.WaitTime = std::max(bot.WaitTime, kHoldWait);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +58,13 @@ private:
     std::vector<char> blocked_;
     std::array<std::vector<int>, 2> distance_;  // per cell, to each flag's cell; -1 no way
     std::array<Vector2, 2> flagAt_{};
+    // Each bot's last point, kept while it turns on the spot.
+    struct Way {
+        Vector2 from;
+        int target = -1;
+        std::optional<Vector2> point;
+    };
+    std::map<std::uint32_t, Way> ways_;
 };
 
 }  // namespace jv
