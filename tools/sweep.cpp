@@ -1,10 +1,12 @@
-// Plays every catalogued four-seat match scene headlessly over many seeds,
-// with 1, 2 and 3 idle humans beside the bots and with bots only, and prints
-// how long the matches took and who won. The winner is the one seat whose
-// win banner shows at the end, whatever the game's end (last standing, first
-// home, top score); several banners, as a shared top score, or none is a tie.
-// A match counts while a bot can still win it: one left to two or more idle
-// humans cannot end and is listed apart.
+// Plays every catalogued four-seat match scene and the capture-the-flag
+// arenas headlessly over many seeds, with 1, 2 and 3 idle humans beside the
+// bots and with bots only, and prints how long the matches took and who won.
+// The winner is the one seat whose win banner shows at the end, whatever the
+// game's end (last standing, first home, top score); several banners, as a
+// shared top score, or none is a tie. In capture the flag it is a team. A
+// match counts while a bot can still win it: one left to two or more idle
+// humans cannot end and is listed apart (flag tanks always come back, so
+// every flag match counts).
 //
 //   jv_sweep [--seeds N] [--jobs J] [--limit S] [--scenes A,B,...] [--humans 1,0]
 //
@@ -24,6 +26,7 @@
 
 #include "app/session.h"
 #include "games/game_catalogue.h"
+#include "games/tanks/flag_game_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/trace.h"
 #include "shell/match_controller.h"
@@ -33,11 +36,11 @@ namespace {
 
 using namespace jv;
 
-// Every built four-seat scene of the catalogue, in its order.
+// Every built four-seat scene of the catalogue and the flag arenas, in its order.
 std::vector<std::string> DefaultScenes() {
     std::vector<std::string> out;
     for (const CatalogueRow& row : GamesCatalogue())
-        if (row.built && row.seating == Seating::FourSeat) out.emplace_back(row.scene);
+        if (row.built && (row.seating == Seating::FourSeat || row.kind == SceneKind::TankFlag)) out.emplace_back(row.scene);
     return out;
 }
 
@@ -69,8 +72,21 @@ struct Result {
     unsigned seed = 0;
     int outcome = kTimedOut;
     double seconds = 0;  // from the release to the end (or to the stop)
-    int winner = -1;     // seat, or -1 for a tie or no end
+    int winner = -1;     // seat (in capture the flag: 0 red, 1 blue), or -1 for a tie or no end
+    bool teams = false;  // a capture-the-flag match
 };
+
+// What a set-up's figures must meet. Capture the flag ends at the first
+// goal, which comes later than a last tank standing: most of its matches
+// within 90 s, and no team ahead by more than two to one.
+bool Met(bool teams, int counted, int within90, int within180, const std::array<int, 4>& wins, bool botsOnly) {
+    if (within180 < counted) return false;
+    if (teams ? within90 * 10 < counted * 9 : within90 * 100 < counted * 99) return false;
+    if (botsOnly)
+        for (int w : wins)
+            if (teams ? w * 3 > counted * 2 : w * 2 > counted) return false;
+    return true;
+}
 
 Result Play(const std::string& scene, const Job& job, double limit) {
     Result r;
@@ -104,10 +120,17 @@ Result Play(const std::string& scene, const Job& job, double limit) {
         if (release < 0 && match->IsStart) release = session.world().frameCount();
         if (release < 0) continue;
         r.seconds = static_cast<double>(session.world().frameCount() - release) / 60.0;
+        auto* flags = dynamic_cast<FlagGameController*>(match);
+        r.teams = flags != nullptr;
         if (match->IsGameOver) {
             r.outcome = kEnded;
-            r.winner = BannerWinner(*match);
+            if (flags) r.winner = flags->RedGoals > flags->BlueGoals ? 0 : flags->BlueGoals > flags->RedGoals ? 1 : -1;
+            else r.winner = BannerWinner(*match);
             break;
+        }
+        if (flags) {
+            if (r.seconds >= limit) break;
+            continue;
         }
         int botsLeft = 0, humansLeft = 0;
         for (auto& p : match->ActivePlayers) {
@@ -216,20 +239,22 @@ int main(int argc, char** argv) {
     if (results.size() != jobs.size()) std::fprintf(stderr, "jv_sweep: %zu of %zu runs came back\n", results.size(), jobs.size());
 
     std::printf("%d seeds a set-up, %.0f s limit. counted: matches a bot can still win; "
-                "humans-left: ended with only idle humans standing\n\n",
+                "humans-left: ended with only idle humans standing. wins: by seat, or red/blue team in capture the flag\n\n",
                 seeds, limit);
     std::printf("%-15s %-9s %7s %7s %6s %6s %7s %7s %7s %7s  %s\n", "scene", "humans", "counted", "humLeft", "<=90s",
-                "<=180s", "unended", "median", "p99", "max", "wins R/B/G/Y (ties)");
+                "<=180s", "unended", "median", "p99", "max", "wins R/B/G/Y or red/blue (ties)");
     bool allGood = true;
     std::vector<Result> slow;  // counted matches past 90 s or unended, to replay
     int allCounted = 0, all90 = 0, all180 = 0;
     for (size_t s = 0; s < scenes.size(); ++s) {
         for (size_t u = 0; u < setupHumans.size(); ++u) {
             int counted = 0, humansLeft = 0, within90 = 0, within180 = 0, unended = 0, ties = 0;
+            bool teams = false;
             std::array<int, 4> wins{};
             std::vector<double> times;
             for (const Result& r : results) {
                 if (r.scene != static_cast<int>(s) || r.setup != static_cast<int>(u)) continue;
+                teams = teams || r.teams;
                 if (r.outcome == kHumansLeft) {
                     ++humansLeft;
                     continue;
@@ -251,17 +276,16 @@ int main(int argc, char** argv) {
             const int humans = setupHumans[u];
             char label[16];
             std::snprintf(label, sizeof label, "%s", humans == 0 ? "bots-only" : std::to_string(humans).c_str());
-            std::printf("%-15s %-9s %7d %7d %6d %6d %7d %7.1f %7.1f %7.1f  %d/%d/%d/%d (%d)\n", scenes[s].c_str(), label,
-                        counted, humansLeft, within90, within180, unended, Quantile(times, 0.5),
-                        Quantile(times, 0.99), times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()),
-                        wins[0], wins[1], wins[2], wins[3], ties);
+            char winLabel[48];
+            if (teams) std::snprintf(winLabel, sizeof winLabel, "red %d / blue %d (%d)", wins[0], wins[1], ties);
+            else std::snprintf(winLabel, sizeof winLabel, "%d/%d/%d/%d (%d)", wins[0], wins[1], wins[2], wins[3], ties);
+            std::printf("%-15s %-9s %7d %7d %6d %6d %7d %7.1f %7.1f %7.1f  %s\n", scenes[s].c_str(), label, counted,
+                        humansLeft, within90, within180, unended, Quantile(times, 0.5), Quantile(times, 0.99),
+                        times.empty() ? 0.0 : *std::max_element(times.begin(), times.end()), winLabel);
             allCounted += counted;
             all90 += within90;
             all180 += within180;
-            if (within180 < counted || within90 * 100 < counted * 99) allGood = false;
-            if (humans == 0)
-                for (int w : wins)
-                    if (w * 2 > counted) allGood = false;
+            if (!Met(teams, counted, within90, within180, wins, humans == 0)) allGood = false;
         }
     }
     std::printf("\nall set-ups: %d counted, %d (%.1f%%) within 90 s, %d within 180 s\n", allCounted, all90,
@@ -273,9 +297,11 @@ int main(int argc, char** argv) {
                         r.seed, r.seconds);
         std::printf("\n");
     }
-    std::printf("\n%s\n", allGood ? "every counted match ended within 180 s, 99%% within 90 s, no seat won more than "
-                                    "half of the bots-only matches"
+    std::printf("\n%s\n", allGood ? "every counted match ended within 180 s, 99% of a set-up's within 90 s (90% in "
+                                    "capture the flag), no seat won more than half of the bots-only matches (no team "
+                                    "more than two thirds)"
                                   : "NOT MET: a counted match ran past 180 s, fewer than 99% of a set-up's ended within "
-                                    "90 s, or a seat won more than half of the bots-only matches");
+                                    "90 s (90% in capture the flag), or a seat won more than half of the bots-only "
+                                    "matches (a team more than two thirds)");
     return allGood ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "games/tanks/tank_game_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics2d/physics2d.h"
+#include "shell/seats.h"
 
 namespace jv {
 
@@ -106,7 +107,8 @@ void FlagGameController::Start() {
         const bool human = HumanPlays(PlayerNumers, NeedBot, k);
         if (GameObject* t = Player[static_cast<size_t>(k)].get()) t->SetActive(human);
         if (static_cast<size_t>(k) < Joystick.size())
-            if (GameObject* j = Joystick[static_cast<size_t>(k)].get()) j->SetActive(human);
+            // A bots-only run's seat tanks are bots: no button to press.
+            if (GameObject* j = Joystick[static_cast<size_t>(k)].get()) j->SetActive(human && !BotsOnly());
     }
     for (size_t k = 0; k < AIPlayer.size(); ++k)
         if (GameObject* b = AIPlayer[k].get()) b->SetActive(BotPlays(PlayerNumers, NeedBot, static_cast<int>(k)));

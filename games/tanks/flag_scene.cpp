@@ -4,6 +4,7 @@
 
 #include "games/tanks/boolet_script.h"
 #include "games/tanks/flag_game_controller.h"
+#include "games/tanks/flag_sense.h"
 #include "games/tanks/tank_ai.h"
 #include "games/tanks/tank_scene.h"
 #include "platform/engine/animation.h"
@@ -149,6 +150,7 @@ void BuildFlagScene(const TankLevel& level) {
     GameObject* cam = BuildMainCamera(5.4f);
     cam->GetComponent<Camera>()->background = Color::Hex(0x5D6D4E);
     auto* match = cam->AddComponent<FlagGameController>();
+    cam->AddComponent<FlagSense>()->SetArena(level);
     GameObject* canvas = BuildCanvas();
     BuildMatchUi(*match, *canvas, "music_tanks");
 
@@ -157,11 +159,12 @@ void BuildFlagScene(const TankLevel& level) {
     BuildDoors(level, *match);
 
     // Humans' tanks first, then the bots: the order the controller's
-    // tables count entries in.
+    // tables count entries in. In a bots-only run the seats' own tanks are
+    // bots too.
     for (int k = 0; k < 4; ++k) {
         const bool red = kHumanIsRed[k];
         const int door = FlagGameController::DoorOfName(kSeatObjectNames[static_cast<size_t>(k)]);
-        GameObject* tank = FlagTank(kSeatObjectNames[static_cast<size_t>(k)], k, false, red, SeatColor(k),
+        GameObject* tank = FlagTank(kSeatObjectNames[static_cast<size_t>(k)], k, BotsOnly(), red, SeatColor(k),
                                     level.doorSpawns[static_cast<size_t>(door)], *match);
         match->Player[static_cast<size_t>(k)] = tank;
         match->Joystick.push_back(BuildSeatButton(*canvas, k, *tank, "PressButton", "ButtonUp", "PlayerButton"));

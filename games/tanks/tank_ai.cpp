@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "games/tanks/flag_sense.h"
 #include "platform/engine/game_object.h"
 
 namespace jv {
@@ -23,6 +24,7 @@ void TankAI::Start() {
     layerMask = LayerMask::kAll & ~LayerMask::GetMask({"Effector"});
     CanMove = true;
     WaitTime = Random::Range(1.7f, 3.5f);
+    if (IsCaptureFlag) flagSense_ = World::Current().FindObjectOfType<FlagSense>();
 }
 
 void TankAI::OnRespawn() {
@@ -176,6 +178,8 @@ void TankAI::Look() {
         IsStand = false;
         return;
     }
+    // Capture the flag: off to the enemy flag, or home with it.
+    if (FlagSense* flags = flagSense_.get(); flags && flags->Steer(*this)) return;
     if (Bold() && IsSMove && CanMove && !IsStand && IsRotation && FacesNearestTank()) {
         // Bold: head for the nearest tank, firing, walls or not.
         WaitTime = 0;

@@ -6,6 +6,8 @@
 
 namespace jv {
 
+class FlagSense;
+
 // A bot's tank: the same tank, its button pressed by timers (wait, drive,
 // wait) and by three rays that find tanks beside and ahead and keep it off
 // the walls.
@@ -65,6 +67,8 @@ private:
     float calm_ = 0;
     float calmCheck_ = 0;
     int tanksSeen_ = -1;
+    // Capture the flag: the way to the flags, when the arena has one.
+    Ref<FlagSense> flagSense_;
 };
 
 }  // namespace jv

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "games/tanks/flag_scene.h"
+#include "shell/seats.h"
 #include "tests/games/tanks/tank_fixture.h"
 
 namespace jv {
@@ -186,6 +187,38 @@ TEST_F(FlagGameTest, TheFirstGoalEndsTheMatch) {
         ASSERT_EQ(loads.size(), scenes + 1);
         EXPECT_EQ(loads.back()->Text("name"), "TournamentSceneVS");
         EXPECT_NEAR(loads.back()->t - goal, 3.0, 4.0 / 60) << "the two-team scoreboard 3 s after the goal";
+    }
+}
+
+// Bots alone finish a match: a bot takes the enemy flag from its base and
+// carries it home, the flag pieces do the rest.
+TEST_F(FlagGameTest, BotsAloneBringAFlagHome) {
+    struct BotsOnlyRun {
+        BotsOnlyRun() { SetBotsOnly(true); }
+        ~BotsOnlyRun() { SetBotsOnly(false); }
+    } botsOnly;
+    constexpr double kBound = 120;  // game seconds after the release
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        world.random().Seed(seed);
+        Play("TankFlag1", 1, 1);
+        Release();
+        FlagGameController& f = Flags();
+        for (auto& t : f.ActivePlayers) ASSERT_TRUE(t->GetComponent<TankAI>()) << t->name << " is a bot";
+        const double release = world.time();
+        bool carried[2] = {false, false};  // a red / a blue tank held the enemy flag
+        while (!f.Ended() && world.time() - release < kBound) {
+            world.Frame();
+            for (auto& t : f.ActivePlayers) {
+                const TankPiece& piece = *t->GetComponent<TankPiece>();
+                if (t->activeSelf() && piece.IsGetFlag) carried[piece.isRed ? 0 : 1] = true;
+            }
+        }
+        ASSERT_TRUE(f.Ended()) << "no goal within " << kBound << " s";
+        ASSERT_EQ(f.RedGoals + f.BlueGoals, 1);
+        const int scorer = f.RedGoals ? 0 : 1;
+        EXPECT_TRUE(carried[scorer]) << "the scoring team carried the flag";
+        EXPECT_FALSE(f.Flag[static_cast<size_t>(1 - scorer)]->activeSelf()) << "the scored flag is off its base";
     }
 }
 
