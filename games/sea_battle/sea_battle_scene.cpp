@@ -41,6 +41,10 @@ constexpr float kCorner[4][2] = {{-7.4f, -3.5f}, {7.4f, 3.5f}, {-7.4f, 3.5f}, {7
 constexpr float kRoute[][2] = {{-4.0f, 2.8f}, {4.0f, -2.8f}, {15.0f, 2.5f}};
 constexpr float kSpawnX = -15.0f;
 constexpr float kFinishX = 11.5f;
+// One way alone favours the corners a ship meets first. The ships take in
+// turn the route and its mirror images, left to right and top to bottom:
+// over a match every corner meets ships at every point of the S alike.
+constexpr float kRouteMirror[4][2] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
 constexpr int kBallLayer = 2;  // "Ignore Raycast": the bots' ray looks through flying balls
 constexpr int kShipLayer = 10;
@@ -319,15 +323,24 @@ void BuildSeaBattleScene() {
 
     BuildSea();
 
-    GameObject* path = CreateObject("Path");
-    for (size_t i = 0; i < std::size(kRoute); ++i)
-        CreateObject("Waypoint" + std::to_string(i), path)->transform().SetPosition({kRoute[i][0], kRoute[i][1]});
-    GameObject* finish = BuildTriggerArea("RouteEnd", "Finish", 0, {kFinishX, 0}, {1, 14});
-    (void)finish;
     GameObject* spawnerObject = CreateObject("ShipSpawner");
     spawnerObject->transform().SetPosition({kSpawnX, 0});
     auto* spawner = spawnerObject->AddComponent<ShipSpawner>();
-    spawner->Path = path;
+    // Both sides' finish areas, each ending only its own ships' voyage.
+    GameObject* finishes[2] = {BuildTriggerArea("RouteEnd", "Finish", 0, {kFinishX, 0}, {1, 14}),
+                               BuildTriggerArea("RouteEndLeft", "Finish", 0, {-kFinishX, 0}, {1, 14})};
+    for (size_t r = 0; r < std::size(kRouteMirror); ++r) {
+        const float mx = kRouteMirror[r][0], my = kRouteMirror[r][1];
+        const std::string suffix = r == 0 ? "" : std::to_string(r);
+        GameObject* path = CreateObject("Path" + suffix);
+        for (size_t i = 0; i < std::size(kRoute); ++i)
+            CreateObject("Waypoint" + std::to_string(i), path)->transform().SetPosition({mx * kRoute[i][0], my * kRoute[i][1]});
+        GameObject* start = CreateObject("RouteStart" + suffix);
+        start->transform().SetPosition({mx * kSpawnX, 0});
+        start->transform().SetAngle2D(mx > 0 ? 0.0f : 180.0f);  // heading into the sea
+        spawner->Routes.push_back({start, path, finishes[mx > 0 ? 0 : 1]});
+        if (r == 0) spawner->Path = path;
+    }
     spawner->ShipRed = Ship(0);
     spawner->ShipBlue = Ship(1);
     spawner->ShipGreen = Ship(2);

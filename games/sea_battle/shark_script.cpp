@@ -44,7 +44,9 @@ void SharkScript::FixedUpdate() {
 }
 
 void SharkScript::OnTriggerEnter2D(Collider2D& other) {
-    if (IsShip && other.CompareTag("Finish")) Destroy(&gameObject());
+    if (!IsShip || !other.CompareTag("Finish")) return;
+    if (Finish && Finish.get() != &other.gameObject()) return;
+    Destroy(&gameObject());
 }
 
 ShipSpawner::ShipSpawner() { Operation("SpawnShip", &ShipSpawner::SpawnShip); }
@@ -55,6 +57,7 @@ void ShipSpawner::Start() {
     spawnWait = Random::Range(MinValue, MaxValue);
     waveWait = Random::Range(MinValue, MaxValue);
     Ships = {ShipRed, ShipBlue, ShipGreen, ShipYellow};
+    if (!Routes.empty()) nextRoute = Random::Range(0, static_cast<int>(Routes.size()));
     // Wait startWait; then a ship every spawnWait + waveWait.
     InvokeRepeating("SpawnShip", startWait, spawnWait + waveWait);
 }
@@ -64,9 +67,21 @@ void ShipSpawner::SpawnShip() {
     const int pick = Random::Range(0, static_cast<int>(Ships.size()));
     const Template& t = Ships[static_cast<size_t>(pick)];
     if (!t) return;
-    GameObject* ship = Instantiate(t, transform().position(), transform().rotation());
+    if (Routes.empty()) {
+        GameObject* ship = Instantiate(t, transform().position(), transform().rotation());
+        ship->name = kShipNames[pick & 3];
+        if (auto* s = ship->GetComponent<SharkScript>()) s->Path = Path;
+        return;
+    }
+    const ShipRoute& route = Routes[static_cast<size_t>(nextRoute)];
+    nextRoute = (nextRoute + 1) % static_cast<int>(Routes.size());
+    const Transform& from = route.Start ? route.Start->transform() : transform();
+    GameObject* ship = Instantiate(t, from.position(), from.rotation());
     ship->name = kShipNames[pick & 3];
-    if (auto* s = ship->GetComponent<SharkScript>()) s->Path = Path;
+    if (auto* s = ship->GetComponent<SharkScript>()) {
+        s->Path = route.Path;
+        s->Finish = route.Finish;
+    }
 }
 
 }  // namespace jv

@@ -22,6 +22,10 @@ public:
     float MaxSpeed = 5;
     int curnode = 0;
     Ref<Rigidbody2D> rb;
+    // The finish area of its own route; while empty any area tagged
+    // "Finish" ends a ship's voyage. Ships from the other side pass
+    // through this one on their way in.
+    Ref<GameObject> Finish;
 
     static constexpr float kShipSpeedCap = 3;
     static constexpr float kNextWaypointWithin = 4.5f;
@@ -31,13 +35,23 @@ public:
     void OnTriggerEnter2D(Collider2D& other) override;
 };
 
+// Where a ship sets out (position and heading), the holder of its
+// waypoints and the area where it leaves.
+struct ShipRoute {
+    Ref<GameObject> Start, Path, Finish;
+};
+
 // Sends a ship of a random colour along the route now and then, for ever:
-// the traffic does not stop with the match.
+// the traffic does not stop with the match. Given `Routes`, the ships take
+// them in turn, beginning at a drawn one, so over a match each route
+// carries as many ships as the others; without, every ship sails `Path`
+// from the spawner.
 class ShipSpawner : public Component {
 public:
     ShipSpawner();
 
     Ref<GameObject> Path;
+    std::vector<ShipRoute> Routes;
     Template ShipRed, ShipBlue, ShipGreen, ShipYellow;
     std::vector<Template> Ships;
     float spawnWait = 0, startWait = 1, waveWait = 0;
@@ -49,6 +63,7 @@ public:
     void SpawnShip();
 
 private:
+    int nextRoute = 0;
     static constexpr const char* kShipNames[4] = {"ShipRed", "ShipBlue", "ShipGreen", "ShipYellow"};
 };
 

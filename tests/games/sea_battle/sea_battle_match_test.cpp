@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,6 +188,46 @@ TEST_F(SeaBattleTest, TheEnd) {
         EXPECT_EQ(Points(), row.points);
         EXPECT_EQ(world.Find("ColorTextRed")->GetComponent<Text>()->text(), std::to_string(row.scores[0]));
     }
+}
+
+// With four idle people nothing sinks: over half a match ships set out
+// from both sides, sail through the middle past the other side's finish
+// area, and leave only at the far end of their own way.
+TEST_F(SeaBattleTest, ShipsComeFromBothSidesAndLeaveAtTheirOwnEnd) {
+    StoreSeats(4, 0, 0);
+    Load("SeaBattle");
+    struct Voyage {
+        Ref<GameObject> ship;
+        float fromX = 0, lastX = 0;
+        bool middle = false;
+    };
+    std::vector<Voyage> voyages;
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        world.Frame();
+        for (auto& o : world.objects()) {
+            if (!o->GetComponent<SharkScript>() || o->IsDestroying()) continue;
+            bool known = false;
+            for (const Voyage& v : voyages) known = known || v.ship.get() == o.get();
+            if (!known) voyages.push_back({Ref<GameObject>(o.get()), o->transform().position2D().x, 0, false});
+        }
+        for (Voyage& v : voyages)
+            if (GameObject* ship = v.ship.get(); ship && !ship->IsDestroying()) {
+                v.lastX = ship->transform().position2D().x;
+                v.middle = v.middle || std::abs(v.lastX) < 2;
+            }
+    }
+    int through[2] = {0, 0};
+    for (const Voyage& v : voyages) {
+        SCOPED_TRACE(testing::Message() << "ship from x " << v.fromX);
+        const float side = v.fromX < 0 ? 1.0f : -1.0f;  // the way it sails
+        if (v.middle) ++through[v.fromX < 0 ? 0 : 1];
+        if (!v.ship) {
+            EXPECT_TRUE(v.middle);
+            EXPECT_GT(side * v.lastX, 10.0f) << "it left at the far end";
+        }
+    }
+    EXPECT_GE(through[0], 8) << "ships from the left";
+    EXPECT_GE(through[1], 8) << "ships from the right";
 }
 
 // One idle person and three bots, over many seeds: the bots score, and
