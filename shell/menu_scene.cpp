@@ -2,6 +2,7 @@
 
 #include "platform/audio/audio.h"
 #include "shell/lock_button.h"
+#include "shell/game_catalogue.h"
 #include "shell/match_scene.h"
 #include "shell/menu_controller.h"
 #include "shell/options_intro.h"
@@ -39,6 +40,12 @@ void AddLock(GameObject& gameButton, UIRect buttonRect) {
             Color::Hex(0x3E2723));
     lock->AddComponent<Button>()->rect = img->rect;  // touches are caught by the button's own rect
     lock->AddComponent<LockButton>();  // binds the overlay's click to the video
+}
+
+// A scene a player can be sent to: registered, and built by its catalogue row.
+bool Playable(const std::string& scene) {
+    const CatalogueRow* row = FindCatalogueRow(scene);
+    return SceneExists(scene) && (!row || row->built);
 }
 
 // A game whose scene is not in this build yet: shown greyed and not
@@ -103,7 +110,7 @@ void BuildGameGrid(MenuController& m, GameObject& canvas, GameObject& menu) {
         Button* b = AddPartyButton(*grid, e.name, e.chinese, e.english, rect, menu, e.handler);
         // The grid hides itself before loading: a missing scene would leave
         // the player on an empty screen.
-        if (e.scene && !SceneExists(e.scene)) Unavailable(*b, menu);
+        if (e.scene && !Playable(e.scene)) Unavailable(*b, menu);
         else if (e.locked) AddLock(b->gameObject(), rect);
         ++i;
     }
@@ -152,7 +159,7 @@ void AddMapButtons(GameObject& panel, GameObject& menu, SceneKind kind, const ch
         const float x = -600.0f + 400.0f * static_cast<float>(i % 4);
         const float y = top - 200.0f * static_cast<float>(i / 4);
         Button* b = AddPartyButton(panel, m.handler, chinese + n, english + n, {x, y, 340, 160}, menu, m.handler);
-        if (!SceneExists(m.scene)) Unavailable(*b, menu);
+        if (!Playable(m.scene)) Unavailable(*b, menu);
         ++i;
     }
 }

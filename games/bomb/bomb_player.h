@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/sense/sense.h"
-#include "games/colour_dash/stick_reader.h"
+#include "platform/input/stick_reader.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/animation.h"
 #include "platform/engine/world.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/sense/sense.h"
-#include "games/colour_dash/stick_reader.h"
+#include "platform/input/stick_reader.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/world.h"
 #include "platform/physics2d/physics2d.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "games/colour_dash/stick_reader.h"
+#include "platform/input/stick_reader.h"
 #include "games/ninja/object_sense3d.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/world.h"

@@ -7,7 +7,7 @@
 #include "platform/engine/animation.h"
 #include "platform/engine/world.h"
 #include "platform/physics2d/physics2d.h"
-#include "games/soccer/stick_reader.h"
+#include "platform/input/stick_reader.h"
 #include "platform/sense/sense.h"
 
 namespace jv {

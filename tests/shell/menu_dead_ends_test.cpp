@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+#include <vector>
+
+#include "shell/game_catalogue.h"
 #include "tests/shell/party_fixture.h"
 
 namespace jv {
@@ -58,18 +63,25 @@ TEST_F(MenuWaysBack, EscOnTheGridGoesToTheFrontMenuButClosesTheOptionsFirst) {
 }
 
 TEST_F(MenuWaysBack, AGreyedGameSaysItIsComingInsteadOfDoingNothing) {
-    OpenMenu();
-    // Whichever game is still unbuilt: its button is greyed behind a touch area.
-    GameObject* soon = nullptr;
-    for (auto& o : world.objects())
-        if (o->name.rfind("ComingSoon", 0) == 0 && o->activeInHierarchy()) {
-            soon = o.get();
-            break;
+    // Every game is built today; a catalogue with the ninja not yet built
+    // stands for the next game that is on the grid before it plays.
+    const std::span<const CatalogueRow> real = GameCatalogue();
+    std::vector<CatalogueRow> rows(real.begin(), real.end());
+    // The catalogue only points at its rows: put the real ones back however the test ends.
+    struct Restore {
+        std::span<const CatalogueRow> rows;
+        ~Restore() { SetGameCatalogue(rows); }
+    } restore{real};
+    for (CatalogueRow& r : rows)
+        if (std::string(r.scene) == "Ninja") {
+            r.build = nullptr;
+            r.built = false;
         }
-    if (!soon) GTEST_SKIP() << "every game of the grid is built";
-    GameObject* game = soon->transform().parent() ? &soon->transform().parent()->gameObject() : nullptr;
-    ASSERT_NE(game, nullptr);
-    ASSERT_FALSE(game->GetComponent<Button>()->interactable);
+    SetGameCatalogue(rows);
+    OpenMenu();
+    GameObject* soon = Object("ComingSoonNinjaGame");
+    ASSERT_NE(soon, nullptr);
+    ASSERT_FALSE(Object("NinjaGame")->GetComponent<Button>()->interactable);
     const int before = HostCalls("showToast");
     Click(soon->name);
     EXPECT_EQ(HostCalls("showToast"), before + 1);

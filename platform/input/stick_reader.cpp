@@ -1,4 +1,4 @@
-#include "games/colour_dash/stick_reader.h"
+#include "platform/input/stick_reader.h"
 
 #include "platform/engine/world.h"
 
