@@ -5,6 +5,7 @@
 #include "games/ghost/ghost_game_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/store/player_prefs.h"
+#include "shell/seats.h"
 #include "shell/stored_keys.h"
 
 namespace jv {
@@ -95,22 +96,18 @@ void GhostAiPlayer::Catch(GameObject& figure) {
     const int needBot = PlayerPrefs::GetInt(keys::kNeedBot);
     // Which ghost a seat's figure becomes: a bot seat's a bot ghost, a
     // human's one steered by the same stick.
-    const Template* ghost = nullptr;
     const std::string& name = figure.name;
-    if (name == "PlayerRed") {
-        ghost = &HumanGhosts[0];
-    } else if (name == "PlayerBlue") {
-        ghost = players == 1 ? &BotGhosts[1] : &HumanGhosts[1];
-    } else if (name == "PlayerGreen") {
-        if (players == 1 || (players == 2 && needBot == 1)) ghost = &BotGhosts[2];
-        else if (players == 2 || players == 3 || players == 4) ghost = &HumanGhosts[2];
-    } else if (name == "PlayerYellow") {
-        if (players == 1 || ((players == 2 || players == 3) && needBot == 1)) ghost = &BotGhosts[3];
-        else if (players == 2 || players == 3 || players == 4) ghost = &HumanGhosts[3];
-    } else {
+    int seat = -1;
+    for (int k = 0; k < 4; ++k)
+        if (name == kSeatObjectNames[static_cast<size_t>(k)]) seat = k;
+    if (seat < 0) {
         Destroy(&figure);
         return;
     }
+    const SeatRole role = SeatRoleFor(players, needBot, seat);
+    const Template* ghost = role == SeatRole::Bot     ? &BotGhosts[static_cast<size_t>(seat)]
+                            : role == SeatRole::Human ? &HumanGhosts[static_cast<size_t>(seat)]
+                                                      : nullptr;
     if (GameObject* cam = FindWithTag("MainCamera")) cam->SendMessage("AddName", name);
     if (ghost && *ghost) Instantiate(*ghost, at, facing);
     Destroy(&figure);
