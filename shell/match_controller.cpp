@@ -229,8 +229,10 @@ void MatchController::IGameOver() {
         if (GameObject* o = piece.get()) SetMoving(*o, false);
     OnGameOver();
     // 5. end buttons or the scoreboard
-    if (!PlaysForTournament() || cupsKey == 0) Invoke("GetButtons", kButtonsDelay);
-    else if (cupsKey == 1) Invoke("GetCount", kScoreboardDelay);
+    // A stored value other than 0 or 1 (a damaged settings file) is no
+    // tournament: the player gets the end buttons rather than a dead end.
+    if (PlaysForTournament() && cupsKey == 1) Invoke("GetCount", kScoreboardDelay);
+    else Invoke("GetButtons", kButtonsDelay);
     // 6. an interstitial after every match
     ShowInterstitial();
 }

@@ -232,6 +232,19 @@ TEST_F(MatchContract, SingleMatchWritesNothingAndShowsButtonsAfterTwoSeconds) {
     EXPECT_EQ(world.activeScene().name, "PlainMatch") << "no scoreboard in a single match";
 }
 
+// A damaged tournament flag (neither 0 nor 1) ends like a single match,
+// never on a panel with no way out.
+TEST_F(MatchContract, AnUnknownTournamentFlagStillGivesTheEndButtons) {
+    Play(2, 0, 2);
+    Seconds(1.3);
+    KnockOut({1});
+    double over = ShownAt("GameOverPanel");
+    ASSERT_GE(over, 0);
+    Seconds(2.1);
+    EXPECT_NEAR(ShownAt("GameOverButtons") - over, 2.0, 1.0 / 60 + 1e-9);
+    EXPECT_EQ(Points(), (std::vector<int>{-1, -1, -1, -1}));
+}
+
 TEST_F(MatchContract, SingleMatchTieStillWritesZeros) {
     Play(2, 0, 0);
     Seconds(1.3);
