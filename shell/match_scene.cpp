@@ -154,9 +154,9 @@ GameObject* BuildMainCamera(float orthographicSize, bool threeD) {
     return cam;
 }
 
-void FitWholeField(GameObject& camera) {
+void FitWholeField(GameObject& camera, float scale) {
     if (auto* manager = camera.GetComponent<CameraManager>()) {
-        manager->horizontalResolution = 1920.0f / kWholeFieldScale;
+        manager->horizontalResolution = 1920.0f / scale;
         if (auto* c = camera.GetComponent<Camera>())
             c->orthographicSize = CameraManager::OrthographicSizeFor(manager->horizontalResolution,
                                                                      CameraManager::ScreenAspect());
