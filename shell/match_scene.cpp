@@ -154,6 +154,15 @@ GameObject* BuildMainCamera(float orthographicSize, bool threeD) {
     return cam;
 }
 
+void FitWholeField(GameObject& camera, float scale) {
+    if (auto* manager = camera.GetComponent<CameraManager>()) {
+        manager->horizontalResolution = 1920.0f / scale;
+        if (auto* c = camera.GetComponent<Camera>())
+            c->orthographicSize = CameraManager::OrthographicSizeFor(manager->horizontalResolution,
+                                                                     CameraManager::ScreenAspect());
+    }
+}
+
 GameObject* BuildCanvas() {
     GameObject* canvas = CreateObject("Canvas");
     return canvas;

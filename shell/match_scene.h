@@ -17,6 +17,14 @@ namespace jv {
 // and ad singletons exist.
 GameObject* BuildMainCamera(float orthographicSize = 5.4f, bool threeD = false);
 
+// A field as big as the 16:9 screen (19.2 x 10.8) loses a unit top and
+// bottom on a 19.5:9 phone, which sees 8.86 units of height at the usual
+// width. Such scenes show the world smaller (at kWholeFieldScale for a
+// whole-screen field, nearer 1 for one that is only a little too tall):
+// every shape then sees the whole field, with margins for the HUD.
+constexpr float kWholeFieldScale = 0.8f;
+void FitWholeField(GameObject& camera, float scale = kWholeFieldScale);
+
 // A "Canvas" root for the scene's widgets.
 GameObject* BuildCanvas();
 

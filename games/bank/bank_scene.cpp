@@ -31,7 +31,7 @@ constexpr float kRoadHalfHeight = 0.95f;
 constexpr float kLaneOffset = 0.48f;          // lane centres either side of the middle line
 constexpr float kCarLength = 1.5f, kCarWidth = 0.8f;
 constexpr float kCarSpeed = 5.0f;
-constexpr float kCarStartX = 10.8f;           // just off screen
+constexpr float kCarStartX = 12.8f;           // just off the widest view of the field
 constexpr float kCarLife = 2 * kCarStartX / kCarSpeed + 0.3f;  // gone once it is off the other side
 constexpr float kHornRadius = 1.6f;
 constexpr float kVaultWidth = 2.6f, kVaultHeight = 1.5f;
@@ -124,9 +124,9 @@ void Paint(const std::string& name, Vector2 at, Vector2 size, uint32_t colour, i
 void BuildPlaza() {
     // Paving, the road with its kerbs and lane marks, and two zebra crossings.
     Paint("Plaza", {0, 0}, {2 * kHalfWidth, 2 * kHalfHeight}, 0xE6D7B9, -30);
-    Paint("Road", {0, 0}, {2 * kHalfWidth + 2, 2 * kRoadHalfHeight}, 0x546E7A, -25);
+    Paint("Road", {0, 0}, {2 * kCarStartX + 2, 2 * kRoadHalfHeight}, 0x546E7A, -25);
     for (float side : {-1.0f, 1.0f})
-        Paint("Kerb", {0, side * (kRoadHalfHeight + 0.06f)}, {2 * kHalfWidth + 2, 0.12f}, 0xB0BEC5, -24);
+        Paint("Kerb", {0, side * (kRoadHalfHeight + 0.06f)}, {2 * kCarStartX + 2, 0.12f}, 0xB0BEC5, -24);
     for (float x = -kHalfWidth + 0.4f; x < kHalfWidth; x += 1.4f) Paint("LaneMark", {x, 0}, {0.7f, 0.08f}, 0xFFFFFF, -23);
     for (float cx : {-4.5f, 4.5f})
         for (float y = -kRoadHalfHeight + 0.17f; y < kRoadHalfHeight; y += 0.34f)
@@ -170,6 +170,7 @@ void BuildBankScene() {
 
     GameObject* cam = BuildMainCamera(kHalfHeight);
     cam->GetComponent<Camera>()->background = Color::Hex(0x8BC34A);
+    FitWholeField(*cam);  // the vaults stand at the field's top and bottom edges
     auto* controller = cam->AddComponent<BankgameController>();
     controller->TimerSound = {"countdown_beep"};
     GameObject* canvas = BuildCanvas();

@@ -316,6 +316,7 @@ void BuildBomberGameScene() {
     LayerMask::SetLayerName(kSafeSpotLayer, "SafeSpot");
 
     GameObject* cam = BuildMainCamera(5.4f);
+    FitWholeField(*cam, 0.95f);  // the walls stand just inside the 16:9 screen
     cam->GetComponent<Camera>()->background = Color::Hex(0x3E2723);
     auto* controller = cam->AddComponent<BombGameController>();
     controller->hazard0 = CrossPattern;

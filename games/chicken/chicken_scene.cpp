@@ -134,6 +134,7 @@ void BuildChikkenScene() {
 
     GameObject* cam = BuildMainCamera(kHalfHeight);
     cam->GetComponent<Camera>()->background = Color::Hex(0x8BC34A);
+    FitWholeField(*cam);  // the pens stand at the yard's top and bottom edges
     auto* controller = cam->AddComponent<ChickenGameController>();
     controller->TimerSound = {"countdown_beep"};
     GameObject* canvas = BuildCanvas();

@@ -297,6 +297,7 @@ void BuildColorDashScene() {
     LayerMask::SetLayerName(kBoxLayer, "ColorBox");
 
     GameObject* cam = BuildMainCamera(5.4f);
+    FitWholeField(*cam, 0.95f);  // the walls stand just inside the 16:9 screen
     cam->GetComponent<Camera>()->background = Color::Hex(0x37474F);
     auto* controller = cam->AddComponent<ColorGameController>();
     controller->ColorBox = [](GameObject& o) { Box(o, false); };

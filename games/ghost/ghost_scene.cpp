@@ -263,6 +263,7 @@ void BuildGhostScene() {
     LayerMask::SetLayerName(kGhostLayer, "Ghost");
 
     GameObject* cam = BuildMainCamera(5.4f);
+    FitWholeField(*cam, 0.95f);  // the walls stand just inside the 16:9 screen
     cam->GetComponent<Camera>()->background = Color::Hex(0x1B2631);
     auto* controller = cam->AddComponent<GhostGameController>();
     GameObject* canvas = BuildCanvas();

@@ -232,6 +232,7 @@ void BuildRaceScene(int map) {
     Physics2D::SetQueriesHitTriggers(false);
 
     GameObject* cam = BuildMainCamera(5.4f);
+    FitWholeField(*cam);  // the tracks' outer walls reach the screen's top and bottom
     cam->GetComponent<Camera>()->background = kGrass;
     auto* controller = cam->AddComponent<RaceGameController>();
     GameObject* canvas = BuildCanvas();

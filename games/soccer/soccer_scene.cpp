@@ -221,6 +221,7 @@ void BuildSoccerScene() {
     Physics2D::SetQueriesHitTriggers(false);
 
     GameObject* cam = BuildMainCamera(5.4f);
+    FitWholeField(*cam, 0.9f);  // the boards stand just inside the 16:9 screen
     cam->GetComponent<Camera>()->background = Color::Hex(0x2E7D32);
     auto* controller = cam->AddComponent<SoccerGameController>();
     GameObject* canvas = BuildCanvas();

@@ -168,6 +168,7 @@ void BuildSumoScene() {
     Physics2D::SetQueriesHitTriggers(false);
 
     GameObject* cam = BuildMainCamera(5.4f);
+    FitWholeField(*cam);  // the pool rim reaches the screen's top and bottom
     cam->GetComponent<Camera>()->background = Color::Hex(0x1E88E5);
     auto* controller = cam->AddComponent<SumoGameController>();
     GameObject* canvas = BuildCanvas();

@@ -149,6 +149,7 @@ void BuildFlagScene(const TankLevel& level) {
     tank_parts::SetUpPhysics();
     GameObject* cam = BuildMainCamera(5.4f);
     cam->GetComponent<Camera>()->background = Color::Hex(0x5D6D4E);
+    FitWholeField(*cam);  // a full-size arena: walls at the screen's top and bottom
     auto* match = cam->AddComponent<FlagGameController>();
     cam->AddComponent<FlagSense>()->SetArena(level);
     GameObject* canvas = BuildCanvas();

@@ -36,7 +36,7 @@ enum class TankArena { Classic, Deathmatch, Flag };
 
 struct TankLevel {
     static constexpr float kCell = 0.6f;  // world units per grid cell
-    static constexpr int kMinWidth = 8, kMaxWidth = 32;  // 32 x 0.6 fills the 19.2-unit screen
+    static constexpr int kMinWidth = 8, kMaxWidth = 32;  // 32 x 0.6 fills the 19.2-unit field
     static constexpr int kMinHeight = 6, kMaxHeight = 18;
 
     struct Block {

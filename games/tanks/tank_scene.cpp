@@ -422,6 +422,7 @@ void BuildTankScene(const TankLevel& level, TankMode mode) {
     SetUpPhysics();
     GameObject* cam = BuildMainCamera(5.4f);
     cam->GetComponent<Camera>()->background = Color::Hex(0x5D6D4E);
+    FitWholeField(*cam);  // a full-size arena: walls at the screen's top and bottom
     MatchController* match = nullptr;
     TankGameController* classic = nullptr;
     TankDeathmatchController* deathmatch = nullptr;
