@@ -251,6 +251,14 @@ std::vector<std::uint8_t> Encode(const Message& message) {
             w.U8(m.winnerId);
             w.Name(m.winnerName);
         }
+        void operator()(const AnnounceMessage& m) {
+            w.U8(static_cast<std::uint8_t>(MessageType::Announce));
+            w.U8(m.version);
+            w.U16(m.gamePort);
+            w.U8(m.players);
+            w.U8(m.maxPlayers);
+            w.Name(m.hostName);
+        }
     };
     std::visit(Visit{w}, message);
     return std::move(w.out);
@@ -342,6 +350,15 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
             EndMessage m;
             // No name: nobody was left standing.
             if (!r.U8(m.winnerId) || m.winnerId >= kMaxSnapshotCharacters || !r.Name(m.winnerName, true))
+                return std::nullopt;
+            out = m;
+            break;
+        }
+        case MessageType::Announce: {
+            AnnounceMessage m;
+            if (!r.U8(m.version) || m.version != kProtocolVersion || !r.U16(m.gamePort) || m.gamePort == 0 ||
+                !r.U8(m.players) || !r.U8(m.maxPlayers) || m.maxPlayers == 0 ||
+                m.maxPlayers > kMaxSnapshotCharacters || m.players > m.maxPlayers || !r.Name(m.hostName, false))
                 return std::nullopt;
             out = m;
             break;

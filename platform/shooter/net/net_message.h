@@ -30,6 +30,7 @@ enum class MessageType : std::uint8_t {
     Left = 6,      // host -> clients: a player went away
     Kill = 7,      // host -> clients: a kill message
     End = 8,       // host -> clients: the match is over
+    Announce = 9,  // host -> local network, plain UDP: a game to join
 };
 
 struct HelloMessage {
@@ -75,8 +76,16 @@ struct EndMessage {
     std::string winnerName;
 };
 
+// The game's port travels; the address is the one the datagram came from.
+struct AnnounceMessage {
+    std::uint8_t version = kProtocolVersion;
+    std::uint16_t gamePort = 0;
+    std::uint8_t players = 0, maxPlayers = 0;
+    std::string hostName;
+};
+
 using Message = std::variant<HelloMessage, InputMessage, WelcomeMessage, SnapshotMessage, JoinedMessage,
-                             LeftMessage, KillEvent, EndMessage>;
+                             LeftMessage, KillEvent, EndMessage, AnnounceMessage>;
 
 // Encoding clamps values into their wire ranges (and cuts names at a
 // character boundary to kMaxNameBytes); a snapshot with more than

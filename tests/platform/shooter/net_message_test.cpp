@@ -43,7 +43,7 @@ std::vector<Message> EveryKind() {
     in.fire = in.crouch = true;
     return {HelloMessage{kProtocolVersion, "小星"}, InputMessage{in}, WelcomeMessage{3}, ThreeCharacters(),
             JoinedMessage{4, true, "机器人4"}, LeftMessage{4}, KillEvent{2, 5, "机器人7"}, EndMessage{1, "小星"},
-            EndMessage{0, ""}};
+            EndMessage{0, ""}, AnnounceMessage{kProtocolVersion, 47778, 3, 16, "小星的游戏"}};
 }
 
 // Every kind survives the trip, within the wire's steps (1 cm, 0.01 degree,
@@ -121,7 +121,7 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
     } cases[] = {
         {"empty", {}},
         {"no such type", {0}},
-        {"type past the last", {9, 0, 0}},
+        {"type past the last", {10, 0, 0}},
         {"type 255", {255}},
         {"input stick at -128", With(input, 5, 0x80)},
         {"input unknown button bit", With(input, 11, 0x10)},
@@ -159,6 +159,9 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
         {"kill by killer -2", Named(7, {0xfe, 0xff, 0, 0}, "小星")},
         {"kill by killer 1024", Named(7, {0x00, 0x04, 0, 0}, "小星")},
         {"end with a broken name", Named(8, {1}, "\x80")},
+        {"announce of game port 0", Named(9, {kProtocolVersion, 0, 0, 1, 4}, "小星")},
+        {"announce with more players than seats", Named(9, {kProtocolVersion, 1, 0, 5, 4}, "小星")},
+        {"announce with no seats", Named(9, {kProtocolVersion, 1, 0, 0, 0}, "小星")},
         {"bigger than a datagram", Bytes(kMaxMessageBytes + 1, 4)},
     };
     for (const Case& c : cases) EXPECT_FALSE(DecodeBytes(c.bytes)) << c.what;
