@@ -1,5 +1,7 @@
 #include "platform/shooter/net/net_client.h"
 
+#include <cmath>
+
 #include "platform/shooter/net/enet_use.h"
 
 namespace jv::shooter::net {
@@ -58,6 +60,8 @@ void NetClient::Handle(const Message& m) {
         ackSequence_ = s->ackSequence;
         aliveCount_ = s->aliveCount;
         for (const CharacterState& c : s->characters) At(c.id).state = c;
+        if (history_.size() == kKeptSnapshots) history_.erase(history_.begin());
+        history_.push_back(*s);
     } else if (auto* j = std::get_if<JoinedMessage>(&m)) {
         SeenCharacter& c = At(j->characterId);
         c.known = true;
@@ -73,6 +77,42 @@ void NetClient::Handle(const Message& m) {
         winnerId_ = e->winnerName.empty() ? -1 : e->winnerId;
         winnerName_ = e->winnerName;
     }
+}
+
+namespace {
+const CharacterState* Find(const SnapshotMessage& s, int id) {
+    for (const CharacterState& c : s.characters)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+}  // namespace
+
+bool NetClient::Interpolated(int id, double tick, CharacterState& out) const {
+    const CharacterState* a = nullptr;
+    const CharacterState* b = nullptr;
+    double ta = 0, tb = 0;
+    for (const SnapshotMessage& s : history_) {
+        const CharacterState* c = Find(s, id);
+        if (!c) continue;
+        if (s.tick <= tick || !a) {
+            a = c;
+            ta = s.tick;
+        }
+        if (s.tick >= tick) {
+            b = c;
+            tb = s.tick;
+            break;
+        }
+    }
+    if (!a) return false;
+    out = *a;
+    if (!b || tb <= ta || tick <= ta) return true;
+    const float t = static_cast<float>((tick - ta) / (tb - ta));
+    out.feet = a->feet + (b->feet - a->feet) * t;
+    float turn = std::fmod(b->yaw - a->yaw + 540.0f, 360.0f) - 180.0f;  // the short way round
+    out.yaw = std::fmod(a->yaw + turn * t + 360.0f, 360.0f);
+    out.pitch = a->pitch + (b->pitch - a->pitch) * t;
+    return true;
 }
 
 void NetClient::Service() {

@@ -1,9 +1,10 @@
 #pragma once
 
 // A player's end of a network battleground: it connects to a host, sends
-// its inputs every tick and shows what the host's snapshots say. This first
-// form applies each snapshot as it comes (no prediction of its own
-// character, no interpolation of the others yet).
+// its inputs every tick and shows what the host's snapshots say. The latest
+// snapshot is applied as it comes; for drawing, the others are best shown a
+// little in the past, between two snapshots (Interpolated). Its own
+// character is not predicted yet.
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,15 @@ public:
     std::uint32_t ackSequence() const { return ackSequence_; }
     std::uint8_t aliveCount() const { return aliveCount_; }
 
+    // The others are drawn this far behind the newest snapshot (100 ms), so
+    // there is nearly always a snapshot on each side of the drawn moment.
+    static constexpr double kInterpolationTicks = 6;
+    double ViewTick() const { return snapshotTick_ - kInterpolationTicks; }
+    // A character at a host tick, between the two kept snapshots around it
+    // (place and look blended; the rest from the earlier one). Before the
+    // oldest kept or after the newest it holds that one: no guessing ahead.
+    bool Interpolated(int id, double tick, CharacterState& out) const;
+
 private:
     void Handle(const Message& m);
     SeenCharacter& At(int id);
@@ -63,6 +73,9 @@ private:
     std::uint8_t aliveCount_ = 0;
     std::vector<SeenCharacter> characters_;
     std::vector<KillEvent> kills_;
+    // Recent snapshots, oldest first: 250 ms at one a tick.
+    static constexpr std::size_t kKeptSnapshots = 15;
+    std::vector<SnapshotMessage> history_;
 };
 
 }  // namespace jv::shooter::net

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <enet/enet.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,8 +19,10 @@ namespace {
 // each tick the clients send, the host reads, steps and sends, the clients
 // read. Waits are counted in rounds, never in wall time.
 struct Loopback {
-    explicit Loopback(std::uint64_t seed, int clientCount) : match(Arena::Standard(), seed), bots(match.arena()) {
+    explicit Loopback(std::uint64_t seed, int clientCount, int snapshotInterval = 1)
+        : match(Arena::Standard(), seed), bots(match.arena()) {
         HostSettings s;
+        s.snapshotInterval = snapshotInterval;
         s.bindAddress = "127.0.0.1";
         host = std::make_unique<NetHost>(match, s);
         EXPECT_TRUE(host->Listen());
@@ -164,6 +167,47 @@ TEST(ShooterNetPlay, ADisconnectingClientLeavesTheOthersPlaying) {
     bool driven = false;
     for (const BotBrain& b : net.bots.brains()) driven |= b.id == gone;
     EXPECT_TRUE(driven);
+}
+
+// Snapshots every third tick: a character drawn between two of them stands
+// where the host had it blended between those ticks, and one drawn past the
+// newest snapshot is held there, not guessed ahead.
+TEST(ShooterNetPlay, OthersAreDrawnBetweenTwoSnapshots) {
+    Loopback net(13, 1, 3);
+    net.AddBots(4);
+    std::vector<std::vector<Vector3>> feet(net.match.characters().size());
+    auto record = [&] {
+        for (const Character& c : net.match.characters()) feet[static_cast<std::size_t>(c.id)].push_back(c.feet);
+    };
+    record();  // tick 0
+    for (int t = 0; t < 120; ++t) {
+        net.Tick();
+        record();
+    }
+    ASSERT_TRUE(net.PumpUntil([&] { return net.clients[0]->snapshotTick() == 120; }));
+    const NetClient& c = *net.clients[0];
+    EXPECT_EQ(c.ViewTick(), 114);
+    bool someoneMoved = false;
+    for (const Character& h : net.match.characters()) {
+        const auto& f = feet[static_cast<std::size_t>(h.id)];
+        for (double tick : {112.0, 113.0, 114.0, 115.5}) {
+            CharacterState s;
+            ASSERT_TRUE(c.Interpolated(h.id, tick, s));
+            const std::size_t a = static_cast<std::size_t>(tick) / 3 * 3, b = a + 3;
+            const float t = static_cast<float>((tick - static_cast<double>(a)) / 3);
+            Vector3 want = f[a] + (f[b] - f[a]) * t;
+            EXPECT_NEAR(s.feet.x, want.x, 0.02) << h.name << " at " << tick;
+            EXPECT_NEAR(s.feet.z, want.z, 0.02) << h.name << " at " << tick;
+            someoneMoved |= std::fabs(f[b].x - f[a].x) + std::fabs(f[b].z - f[a].z) > 0.05f;
+        }
+        CharacterState ahead;
+        ASSERT_TRUE(c.Interpolated(h.id, 130, ahead));
+        EXPECT_NEAR(ahead.feet.x, f[120].x, 0.01) << h.name;
+        EXPECT_NEAR(ahead.feet.z, f[120].z, 0.01) << h.name;
+    }
+    EXPECT_TRUE(someoneMoved);  // or the blend above proves nothing
+    CharacterState none;
+    EXPECT_FALSE(c.Interpolated(63, 114, none));
 }
 
 // A connection that speaks ENet but not our messages.
