@@ -152,7 +152,9 @@ void NetClient::Service() {
 }
 
 void NetClient::SendInput(PlayerInput input) {
-    if (!impl_->peer || !connected_ || characterId_ < 0) return;
+    // Nothing before the first snapshot: the match has not started, and the
+    // host counts a lobby full of inputs as a flood.
+    if (!impl_->peer || !connected_ || characterId_ < 0 || snapshotTick_ == 0) return;
     input.sequence = ++sequence_;
     SendBytes(impl_->peer, kStateChannel, Encode(InputMessage{input}));
     enet_host_flush(impl_->host);

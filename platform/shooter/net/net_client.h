@@ -34,7 +34,8 @@ public:
     void Disconnect();
     // Reads everything waiting, without blocking.
     void Service();
-    // Stamps the next input sequence and sends it; nothing before the welcome.
+    // Stamps the next input sequence and sends it; nothing before the match
+    // has started (the first snapshot).
     void SendInput(PlayerInput input);
 
     bool connected() const { return connected_; }

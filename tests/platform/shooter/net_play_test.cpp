@@ -140,6 +140,22 @@ TEST(ShooterNetPlay, TwoClientsAgreeWithTheHostOnEveryKillAndTheWinner) {
     }
 }
 
+// A player's device fills an input every frame, lobby or not: waiting for
+// the match to start is no flood.
+TEST(ShooterNetPlay, APlayerWaitingInTheLobbyIsNotTakenForAFlood) {
+    Loopback net(17, 1);
+    net.AddBots(2);
+    for (int frame = 0; frame < 600; ++frame) {
+        net.clients[0]->SendInput(net.Scripted(0));
+        net.Pump();
+    }
+    for (int t = 0; t < 30; ++t) net.Tick();
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_FALSE(net.clients[0]->lost());
+    EXPECT_GT(net.clients[0]->ackSequence(), 0u);
+}
+
 // One of three players walks away early: the others keep getting snapshots
 // and events, its character goes to a bot, and the match still ends.
 TEST(ShooterNetPlay, ADisconnectingClientLeavesTheOthersPlaying) {
