@@ -1,0 +1,163 @@
+#include "platform/shooter/net/net_client.h"
+
+#include <cmath>
+
+#include "platform/shooter/net/enet_use.h"
+
+namespace jv::shooter::net {
+
+namespace {
+constexpr int kMaxServiceRounds = 512;
+constexpr std::size_t kMaxPacketBytes = 4096;
+}  // namespace
+
+struct NetClient::Impl {
+    ~Impl() {
+        if (host) enet_host_destroy(host);
+    }
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;
+};
+
+NetClient::NetClient() : impl_(std::make_unique<Impl>()) {}
+NetClient::~NetClient() = default;
+
+bool NetClient::Connect(const std::string& address, std::uint16_t port, const std::string& name) {
+    if (!UseEnet() || impl_->host) return false;
+    name_ = CleanName(name);
+    if (name_.empty()) return false;
+    ENetAddress a{};
+    if (enet_address_set_host(&a, address.c_str()) != 0) return false;
+    a.port = port;
+    impl_->host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+    if (!impl_->host) return false;
+    impl_->host->maximumPacketSize = kMaxPacketBytes;
+    impl_->peer = enet_host_connect(impl_->host, &a, kChannels, 0);
+    if (!impl_->peer) return false;
+    enet_host_flush(impl_->host);
+    return true;
+}
+
+void NetClient::Disconnect() {
+    if (!impl_->peer) return;
+    enet_peer_disconnect_now(impl_->peer, 0);
+    enet_host_flush(impl_->host);
+    impl_->peer = nullptr;
+    connected_ = false;
+}
+
+SeenCharacter& NetClient::At(int id) {
+    if (static_cast<std::size_t>(id) >= characters_.size()) characters_.resize(static_cast<std::size_t>(id) + 1);
+    return characters_[static_cast<std::size_t>(id)];
+}
+
+void NetClient::Handle(const Message& m) {
+    if (auto* w = std::get_if<WelcomeMessage>(&m)) {
+        characterId_ = w->characterId;
+    } else if (auto* s = std::get_if<SnapshotMessage>(&m)) {
+        if (s->tick <= snapshotTick_) return;  // an older one overtaken on the way
+        snapshotTick_ = s->tick;
+        ackSequence_ = s->ackSequence;
+        aliveCount_ = s->aliveCount;
+        for (const CharacterState& c : s->characters) At(c.id).state = c;
+        if (history_.size() == kKeptSnapshots) history_.erase(history_.begin());
+        history_.push_back(*s);
+    } else if (auto* j = std::get_if<JoinedMessage>(&m)) {
+        SeenCharacter& c = At(j->characterId);
+        c.known = true;
+        c.remote = j->remote;
+        c.name = j->name;
+        c.state.id = j->characterId;
+    } else if (auto* l = std::get_if<LeftMessage>(&m)) {
+        At(l->characterId).left = true;
+    } else if (auto* k = std::get_if<KillEvent>(&m)) {
+        kills_.push_back(*k);
+    } else if (auto* e = std::get_if<EndMessage>(&m)) {
+        over_ = true;
+        winnerId_ = e->winnerName.empty() ? -1 : e->winnerId;
+        winnerName_ = e->winnerName;
+    }
+}
+
+namespace {
+const CharacterState* Find(const SnapshotMessage& s, int id) {
+    for (const CharacterState& c : s.characters)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+}  // namespace
+
+bool NetClient::Interpolated(int id, double tick, CharacterState& out) const {
+    const CharacterState* a = nullptr;
+    const CharacterState* b = nullptr;
+    double ta = 0, tb = 0;
+    for (const SnapshotMessage& s : history_) {
+        const CharacterState* c = Find(s, id);
+        if (!c) continue;
+        if (s.tick <= tick || !a) {
+            a = c;
+            ta = s.tick;
+        }
+        if (s.tick >= tick) {
+            b = c;
+            tb = s.tick;
+            break;
+        }
+    }
+    if (!a) return false;
+    out = *a;
+    if (!b || tb <= ta || tick <= ta) return true;
+    const float t = static_cast<float>((tick - ta) / (tb - ta));
+    out.feet = a->feet + (b->feet - a->feet) * t;
+    float turn = std::fmod(b->yaw - a->yaw + 540.0f, 360.0f) - 180.0f;  // the short way round
+    out.yaw = std::fmod(a->yaw + turn * t + 360.0f, 360.0f);
+    out.pitch = a->pitch + (b->pitch - a->pitch) * t;
+    return true;
+}
+
+void NetClient::Service() {
+    if (!impl_->host || !impl_->peer) return;
+    ENetEvent e;
+    for (int round = 0; round < kMaxServiceRounds && impl_->peer; ++round) {
+        int r = enet_host_service(impl_->host, &e, 0);
+        if (r == 0) break;
+        if (r < 0) continue;  // a refused datagram
+        switch (e.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                connected_ = true;
+                SendBytes(impl_->peer, kEventChannel, Encode(HelloMessage{kProtocolVersion, name_}));
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                std::optional<Message> m = Decode(e.packet->data, e.packet->dataLength);
+                enet_packet_destroy(e.packet);
+                // A host that speaks garbage or our own part is not one to trust.
+                if (!m || std::holds_alternative<HelloMessage>(*m) || std::holds_alternative<InputMessage>(*m)) {
+                    Disconnect();
+                    lost_ = true;
+                    return;
+                }
+                Handle(*m);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT:
+                connected_ = false;
+                lost_ = true;
+                impl_->peer = nullptr;
+                return;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+    enet_host_flush(impl_->host);
+}
+
+void NetClient::SendInput(PlayerInput input) {
+    // Nothing before the first snapshot: the match has not started, and the
+    // host counts a lobby full of inputs as a flood.
+    if (!impl_->peer || !connected_ || characterId_ < 0 || snapshotTick_ == 0) return;
+    input.sequence = ++sequence_;
+    SendBytes(impl_->peer, kStateChannel, Encode(InputMessage{input}));
+    enet_host_flush(impl_->host);
+}
+
+}  // namespace jv::shooter::net

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+#include <enet/enet.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/shooter/bot.h"
+#include "platform/shooter/net/net_client.h"
+#include "platform/shooter/net/net_host.h"
+#include "platform/shooter/net/net_message.h"
+
+namespace jv::shooter::net {
+namespace {
+
+// A host and its clients on 127.0.0.1, all stepped by hand in this thread:
+// each tick the clients send, the host reads, steps and sends, the clients
+// read. Waits are counted in rounds, never in wall time.
+struct Loopback {
+    explicit Loopback(std::uint64_t seed, int clientCount, int snapshotInterval = 1)
+        : match(Arena::Standard(), seed), bots(match.arena()) {
+        HostSettings s;
+        s.snapshotInterval = snapshotInterval;
+        s.bindAddress = "127.0.0.1";
+        host = std::make_unique<NetHost>(match, s);
+        EXPECT_TRUE(host->Listen());
+        EXPECT_NE(host->port(), 0);
+        host->onLeft = [this](int id) { bots.Add(id); };
+        for (int i = 0; i < clientCount; ++i) {
+            clients.push_back(std::make_unique<NetClient>());
+            EXPECT_TRUE(clients.back()->Connect("127.0.0.1", host->port(), "玩家" + std::to_string(i + 1)));
+        }
+        EXPECT_TRUE(PumpUntil([&] {
+            for (auto& c : clients)
+                if (!c->welcomed()) return false;
+            return true;
+        }));
+    }
+
+    void Pump() {
+        for (auto& c : clients) c->Service();
+        host->Service();
+    }
+    template <class Done>
+    bool PumpUntil(Done done, int rounds = 20000) {
+        for (int i = 0; i < rounds; ++i) {
+            if (done()) return true;
+            Pump();
+            std::this_thread::yield();
+        }
+        return done();
+    }
+
+    void AddBots(int n) {
+        for (int i = 0; i < n; ++i) bots.Add(match.AddCharacter("机器人" + std::to_string(i + 1), -1, 100));
+    }
+
+    // The clients' players stand and sweep their view, firing in bursts.
+    PlayerInput Scripted(int client) const {
+        PlayerInput in;
+        in.yaw = static_cast<float>(match.tick() % 360) + client * 90.0f;
+        in.fire = match.tick() / 30 % 3 != 0;
+        in.reload = match.tick() % 300 == 0;
+        return in;
+    }
+
+    void Tick() {
+        for (std::size_t i = 0; i < clients.size(); ++i) clients[i]->SendInput(Scripted(static_cast<int>(i)));
+        host->Service();
+        bots.Drive(match);
+        host->Tick();
+        for (auto& c : clients) c->Service();
+    }
+
+    Match match;
+    BotDriver bots;
+    std::unique_ptr<NetHost> host;
+    std::vector<std::unique_ptr<NetClient>> clients;
+    std::vector<KillMessage> kills;
+};
+
+void ExpectSameKills(const std::vector<KillMessage>& host, const NetClient& c, const std::string& who) {
+    ASSERT_EQ(c.kills().size(), host.size()) << who;
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        EXPECT_EQ(c.kills()[i].victimName, host[i].victimName) << who << " kill " << i;
+        EXPECT_EQ(c.kills()[i].killerId, host[i].killerId) << who << " kill " << i;
+        EXPECT_EQ(c.kills()[i].killerScore, host[i].killerScore) << who << " kill " << i;
+    }
+}
+
+const Character* Winner(const Match& m) {
+    for (const Character& c : m.characters())
+        if (c.alive && c.rank == 1) return &c;
+    return nullptr;
+}
+
+// Two players and six bots to the end: both clients hear every kill in the
+// host's order and name the host's winner; their last snapshot matches it.
+TEST(ShooterNetPlay, TwoClientsAgreeWithTheHostOnEveryKillAndTheWinner) {
+    for (std::uint64_t seed : {3u, 11u}) {
+        Loopback net(seed, 2);
+        ASSERT_EQ(net.host->playerCount(), 2);
+        EXPECT_NE(net.clients[0]->characterId(), net.clients[1]->characterId());
+        net.AddBots(6);
+        net.match.onKill = [&](const KillMessage& k) { net.kills.push_back(k); };
+        const int maxTicks = static_cast<int>(300 / Match::kTick);
+        for (int t = 0; t < maxTicks && !net.match.over(); ++t) net.Tick();
+        ASSERT_TRUE(net.match.over()) << "seed " << seed;
+        for (int t = 0; t < 10; ++t) net.Tick();  // the last snapshots go out after the end
+        ASSERT_TRUE(net.PumpUntil([&] {
+            for (auto& c : net.clients)
+                if (!c->over() || c->kills().size() < net.kills.size()) return false;
+            return true;
+        }));
+        const Character* winner = Winner(net.match);
+        ASSERT_NE(winner, nullptr);
+        EXPECT_EQ(net.kills.size(), 7u);
+        for (std::size_t i = 0; i < net.clients.size(); ++i) {
+            const NetClient& c = *net.clients[i];
+            std::string who = "seed " + std::to_string(seed) + " client " + std::to_string(i);
+            ExpectSameKills(net.kills, c, who);
+            EXPECT_EQ(c.winnerId(), winner->id) << who;
+            EXPECT_EQ(c.winnerName(), winner->name) << who;
+            ASSERT_EQ(c.characters().size(), net.match.characters().size()) << who;
+            EXPECT_EQ(c.aliveCount(), 1) << who;
+            for (const Character& h : net.match.characters()) {
+                const SeenCharacter& s = c.characters()[static_cast<std::size_t>(h.id)];
+                EXPECT_TRUE(s.known) << who;
+                EXPECT_EQ(s.name, h.name) << who;
+                EXPECT_EQ(s.remote, h.networkId > 0) << who;
+                EXPECT_EQ(s.state.alive, h.alive) << who << " " << h.name;
+                EXPECT_NEAR(s.state.feet.x, h.feet.x, 0.01) << who << " " << h.name;
+                EXPECT_NEAR(s.state.feet.z, h.feet.z, 0.01) << who << " " << h.name;
+            }
+            // The host applied this client's inputs, and said so.
+            EXPECT_GT(c.ackSequence(), 0u) << who;
+        }
+    }
+}
+
+// A player's device fills an input every frame, lobby or not: waiting for
+// the match to start is no flood.
+TEST(ShooterNetPlay, APlayerWaitingInTheLobbyIsNotTakenForAFlood) {
+    Loopback net(17, 1);
+    net.AddBots(2);
+    for (int frame = 0; frame < 600; ++frame) {
+        net.clients[0]->SendInput(net.Scripted(0));
+        net.Pump();
+    }
+    for (int t = 0; t < 30; ++t) net.Tick();
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_FALSE(net.clients[0]->lost());
+    EXPECT_GT(net.clients[0]->ackSequence(), 0u);
+}
+
+// One of three players walks away early: the others keep getting snapshots
+// and events, its character goes to a bot, and the match still ends.
+TEST(ShooterNetPlay, ADisconnectingClientLeavesTheOthersPlaying) {
+    Loopback net(5, 3);
+    net.AddBots(5);
+    net.match.onKill = [&](const KillMessage& k) { net.kills.push_back(k); };
+    for (int t = 0; t < 60; ++t) net.Tick();
+    const int gone = net.clients[1]->characterId();
+    net.clients[1]->Disconnect();
+    ASSERT_TRUE(net.PumpUntil([&] { return net.host->playerCount() == 2; }));
+    ASSERT_TRUE(net.PumpUntil([&] { return net.clients[0]->characters()[static_cast<std::size_t>(gone)].left; }));
+    const std::uint32_t before = net.clients[2]->snapshotTick();
+    const int maxTicks = static_cast<int>(300 / Match::kTick);
+    for (int t = 0; t < maxTicks && !net.match.over(); ++t) net.Tick();
+    ASSERT_TRUE(net.match.over());
+    for (int t = 0; t < 10; ++t) net.Tick();
+    for (int i : {0, 2}) {
+        ASSERT_TRUE(net.PumpUntil([&] { return net.clients[i]->over(); }));
+        EXPECT_GT(net.clients[i]->snapshotTick(), before);
+        EXPECT_FALSE(net.clients[i]->lost());
+        ExpectSameKills(net.kills, *net.clients[i], "client " + std::to_string(i));
+    }
+    EXPECT_LT(net.clients[1]->snapshotTick(), net.clients[0]->snapshotTick());
+    // The bot that took over moved the abandoned character on.
+    bool driven = false;
+    for (const BotBrain& b : net.bots.brains()) driven |= b.id == gone;
+    EXPECT_TRUE(driven);
+}
+
+// Snapshots every third tick: a character drawn between two of them stands
+// where the host had it blended between those ticks, and one drawn past the
+// newest snapshot is held there, not guessed ahead.
+TEST(ShooterNetPlay, OthersAreDrawnBetweenTwoSnapshots) {
+    Loopback net(13, 1, 3);
+    net.AddBots(4);
+    std::vector<std::vector<Vector3>> feet(net.match.characters().size());
+    auto record = [&] {
+        for (const Character& c : net.match.characters()) feet[static_cast<std::size_t>(c.id)].push_back(c.feet);
+    };
+    record();  // tick 0
+    for (int t = 0; t < 120; ++t) {
+        net.Tick();
+        record();
+    }
+    ASSERT_TRUE(net.PumpUntil([&] { return net.clients[0]->snapshotTick() == 120; }));
+    const NetClient& c = *net.clients[0];
+    EXPECT_EQ(c.ViewTick(), 114);
+    bool someoneMoved = false;
+    for (const Character& h : net.match.characters()) {
+        const auto& f = feet[static_cast<std::size_t>(h.id)];
+        for (double tick : {112.0, 113.0, 114.0, 115.5}) {
+            CharacterState s;
+            ASSERT_TRUE(c.Interpolated(h.id, tick, s));
+            const std::size_t a = static_cast<std::size_t>(tick) / 3 * 3, b = a + 3;
+            const float t = static_cast<float>((tick - static_cast<double>(a)) / 3);
+            Vector3 want = f[a] + (f[b] - f[a]) * t;
+            EXPECT_NEAR(s.feet.x, want.x, 0.02) << h.name << " at " << tick;
+            EXPECT_NEAR(s.feet.z, want.z, 0.02) << h.name << " at " << tick;
+            someoneMoved |= std::fabs(f[b].x - f[a].x) + std::fabs(f[b].z - f[a].z) > 0.05f;
+        }
+        CharacterState ahead;
+        ASSERT_TRUE(c.Interpolated(h.id, 130, ahead));
+        EXPECT_NEAR(ahead.feet.x, f[120].x, 0.01) << h.name;
+        EXPECT_NEAR(ahead.feet.z, f[120].z, 0.01) << h.name;
+    }
+    EXPECT_TRUE(someoneMoved);  // or the blend above proves nothing
+    CharacterState none;
+    EXPECT_FALSE(c.Interpolated(63, 114, none));
+}
+
+// A connection that speaks ENet but not our messages.
+class RawPeer {
+public:
+    explicit RawPeer(std::uint16_t port) {
+        host_ = enet_host_create(nullptr, 1, 2, 0, 0);
+        ENetAddress a{};
+        enet_address_set_host_ip(&a, "127.0.0.1");
+        a.port = port;
+        peer_ = enet_host_connect(host_, &a, 2, 0);
+    }
+    ~RawPeer() { enet_host_destroy(host_); }
+    void Send(std::uint8_t channel, const std::vector<std::uint8_t>& b) {
+        enet_peer_send(peer_, channel, enet_packet_create(b.data(), b.size(), channel ? ENET_PACKET_FLAG_RELIABLE : 0));
+        enet_host_flush(host_);
+    }
+    void Service() {
+        ENetEvent e;
+        while (enet_host_service(host_, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) dropped = true;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                if (auto m = Decode(e.packet->data, e.packet->dataLength))
+                    if (auto* w = std::get_if<WelcomeMessage>(&*m)) character = w->characterId;
+                enet_packet_destroy(e.packet);
+            }
+        }
+    }
+    bool connected = false, dropped = false;
+    int character = -1;
+
+private:
+    ENetHost* host_;
+    ENetPeer* peer_;
+};
+
+std::vector<std::uint8_t> InputBytes(std::uint32_t seq, float yaw, bool fire) {
+    PlayerInput in;
+    in.sequence = seq;
+    in.yaw = yaw;
+    in.fire = fire;
+    return Encode(InputMessage{in});
+}
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> b, std::size_t n) {
+    b.resize(n);
+    return b;
+}
+
+// Each kind of hostile traffic, sent by its own raw peer into a lobby with
+// one honest player: the offender is cut off (or its datagram refused), the
+// host keeps serving the honest player, and nobody moves anyone else.
+TEST(ShooterNetPlay, HostileTrafficLeavesTheHostServingAndNobodyActsForAnother) {
+    const std::vector<std::uint8_t> hello = Encode(HelloMessage{kProtocolVersion, "坏人"});
+    struct Case {
+        const char* what;
+        bool helloFirst;
+        std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>> packets;  // channel, bytes
+        bool expectDropped;
+        float ownYaw = -1;  // what the offender's own character should look at afterwards
+    } cases[] = {
+        {"garbage", false, {{1, {0xde, 0xad, 0xbe, 0xef}}}, true},
+        {"truncated input", true, {{0, Cut(InputBytes(1, 5, false), 5)}}, true},
+        {"oversized message", true, {{1, std::vector<std::uint8_t>(3000, 2)}}, true},
+        {"packet over the transport's limit", true, {{1, std::vector<std::uint8_t>(20000, 2)}}, false},
+        {"a snapshot sent to the host", true, {{0, Encode(SnapshotMessage{})}}, true},
+        {"a welcome claiming another character", true, {{1, Encode(WelcomeMessage{0})}}, true},
+        {"input before hello", false, {{0, InputBytes(1, 5, false)}}, true},
+        {"input on the event channel", true, {{1, InputBytes(1, 5, false)}}, true},
+        {"a second hello", true, {{1, hello}}, true},
+        {"flood", true, {}, true},
+        {"input from a second player", true, {{0, InputBytes(1, 123, true)}}, false, 123},
+    };
+    for (Case& c : cases) {
+        if (std::string(c.what) == "flood")
+            for (std::uint32_t i = 1; i <= 200; ++i) c.packets.push_back({0, InputBytes(i, 7, false)});
+        Loopback net(7, 1);
+        net.AddBots(3);
+        RawPeer raw(net.host->port());
+        ASSERT_TRUE(net.PumpUntil([&] {
+            raw.Service();
+            return raw.connected;
+        })) << c.what;
+        if (c.helloFirst) {
+            raw.Send(1, hello);
+            ASSERT_TRUE(net.PumpUntil([&] {
+                raw.Service();
+                return raw.character >= 0;
+            })) << c.what;
+        }
+        for (auto& [channel, bytes] : c.packets) raw.Send(channel, bytes);
+        const std::uint32_t before = net.clients[0]->snapshotTick();
+        for (int t = 0; t < 30; ++t) {
+            net.Tick();
+            raw.Service();
+        }
+        net.PumpUntil([&] {
+            raw.Service();
+            return raw.dropped;
+        }, c.expectDropped ? 20000 : 50);
+        EXPECT_EQ(raw.dropped, c.expectDropped) << c.what;
+        // A packet over the host's limit is thrown away by ENet while it is
+        // still being put together from its fragments; nothing reaches us.
+        EXPECT_EQ(net.host->stats().droppedPeers, c.expectDropped ? 1u : 0u) << c.what;
+        EXPECT_EQ(net.host->playerCount(), 1 + (c.helloFirst && !c.expectDropped ? 1 : 0)) << c.what;
+        EXPECT_FALSE(net.clients[0]->lost()) << c.what;
+        EXPECT_GT(net.clients[0]->snapshotTick(), before) << c.what;
+        // The honest player's character looks where its own inputs say.
+        const Character& honest = net.match.character(net.clients[0]->characterId());
+        EXPECT_NEAR(honest.yaw, net.Scripted(0).yaw - 1, 0.02) << c.what;
+        if (c.ownYaw >= 0) {
+            EXPECT_NEAR(net.match.character(raw.character).yaw, c.ownYaw, 0.01) << c.what;
+        }
+    }
+}
+
+// Datagrams that are not ENet at all, one over ENet's receive buffer: the
+// host counts them refused and goes on.
+TEST(ShooterNetPlay, RawDatagramsOverTheBufferAreDroppedNotFatal) {
+    Loopback net(9, 1);
+    net.AddBots(2);
+    ENetSocket s = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+    ASSERT_NE(s, ENET_SOCKET_NULL);
+    ENetAddress to{};
+    enet_address_set_host_ip(&to, "127.0.0.1");
+    to.port = net.host->port();
+    std::vector<std::uint8_t> big(5000, 0xab), junk{1, 2, 3};
+    for (auto* b : {&big, &junk, &big}) {
+        ENetBuffer buf;
+        buf.data = b->data();
+        buf.dataLength = b->size();
+        enet_socket_send(s, &to, &buf, 1);
+    }
+    const std::uint32_t before = net.clients[0]->snapshotTick();
+    for (int t = 0; t < 30; ++t) net.Tick();
+    EXPECT_TRUE(net.PumpUntil([&] { return net.host->stats().droppedDatagrams >= 2; }));
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_GT(net.clients[0]->snapshotTick(), before);
+    EXPECT_LT(net.host->stats().largestSnapshotBytes, kMaxMessageBytes);
+    enet_socket_destroy(s);
+}
+
+}  // namespace
+}  // namespace jv::shooter::net
