@@ -31,7 +31,9 @@ void BM_ShooterMatchTick(benchmark::State& state) {
         seed = seed % 20 + 1;
         BotDriver bots(m.arena());
         // The player as a bot, so the match plays to its end.
-        for (int i = 0; i < 21; ++i) bots.Add(m.AddCharacter("n" + std::to_string(i), i == 0 ? 0 : -1, i == 0 ? 300 : 100));
+        const int fighters = static_cast<int>(state.range(0));
+        for (int i = 0; i < fighters; ++i)
+            bots.Add(m.AddCharacter("n" + std::to_string(i), i == 0 ? 0 : -1, i == 0 ? 300 : 100));
         const std::uint64_t rays0 = m.arena().rayCount();
         auto t0 = Clock::now();
         while (!m.over() && m.tick() < 60 * 300) {
@@ -64,7 +66,8 @@ void BM_ShooterMatchTick(benchmark::State& state) {
     state.counters["bullet_share"] = 0;
     state.counters["ticks_per_match"] = static_cast<double>(ticks) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ShooterMatchTick)->Unit(benchmark::kMillisecond)->Iterations(20);
+// 1 + 20 bots as the front menu allows, and 1 + 100 to see how it grows.
+BENCHMARK(BM_ShooterMatchTick)->Arg(21)->Arg(101)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Times every query it passes on to the physics layer.
 class TimedQueries : public jv::shooter::ArenaQueries {
