@@ -225,13 +225,7 @@ void BuildBankScene() {
         s.home = vaults[static_cast<size_t>(k)];
         return s;
     };
-    for (int k = 0; k < 4; ++k) {
-        GameObject* human = BuildCarrier(setup(k, k == 0 && BotsOnly()));
-        controller->Player[static_cast<size_t>(k)] = human;
-        auto* p = human->GetComponent<ChikkenPlayer>();
-        controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));
-    }
-    for (int k = 1; k < 4; ++k) controller->AIPlayer.push_back(BuildCarrier(setup(k, true)));
+    SeatCarriers(*controller, *canvas, setup);
 
     // Scores beside the vaults, on the side towards the middle.
     for (int k = 0; k < 4; ++k) {

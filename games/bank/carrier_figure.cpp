@@ -9,7 +9,10 @@
 #include "platform/render/shape_renderer.h"
 #include "platform/ui/widgets.h"
 #include "shell/destroy_by_time.h"
+#include "shell/match_controller.h"
+#include "shell/match_scene.h"
 #include "shell/scene_shapes.h"
+#include "shell/seats.h"
 
 namespace jv {
 
@@ -34,6 +37,16 @@ GameObject* BuildFallen(int seat, const std::string& colour) {
     return fallen;
 }
 }  // namespace
+
+void SeatCarriers(MatchController& match, GameObject& canvas, const std::function<CarrierSetup(int seat, bool bot)>& setup) {
+    for (int k = 0; k < 4; ++k) {
+        GameObject* figure = BuildCarrier(setup(k, k == 0 && BotsOnly()));
+        match.Player[static_cast<size_t>(k)] = figure;
+        auto* p = figure->GetComponent<ChikkenPlayer>();
+        match.Joystick.push_back(BuildSeatStick(canvas, k, p->HorizontalAxys, p->VertivcalAxys));
+    }
+    for (int k = 1; k < 4; ++k) match.AIPlayer.push_back(BuildCarrier(setup(k, true)));
+}
 
 void CarrierHitEffect(GameObject& o) {
     o.name = "Hit";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/engine/world.h"
@@ -7,6 +8,7 @@
 namespace jv {
 
 class ChikkenPlayer;
+class MatchController;
 
 // Building a carrier seat, shared by the bank and the chicken scenes.
 struct CarrierSetup {
@@ -31,6 +33,11 @@ constexpr int kIgnoreRaycastLayer = 2;
 // point, its sticks' axis names, and, in the bank game, its fallen twin and
 // knock-down controller ("HitControllerRed", "FallenRed").
 GameObject* BuildCarrier(const CarrierSetup& setup);
+
+// Seats a carrier match: a figure per seat with its stick (Red's own figure
+// a bot in bots-only runs) and the three separate bots of Blue to Yellow;
+// `setup` gives a seat's figure, as a human's or a bot's.
+void SeatCarriers(MatchController& match, GameObject& canvas, const std::function<CarrierSetup(int seat, bool bot)>& setup);
 
 // The burst copied at the carry point on pickup and on a lost bag.
 void CarrierHitEffect(GameObject& o);
