@@ -91,31 +91,39 @@ Color NameColour(int seat) {
     return {0.45f * c.r + 0.55f, 0.45f * c.g + 0.55f, 0.45f * c.b + 0.55f, 1};
 }
 
-}  // namespace
 
-void BuildTournamentScene() {
+// How one seat's column of a scoreboard is headed: where it stands, whose
+// colour tints it, and the name over it.
+struct ColumnHead {
+    float x;
+    int tint;  // seat whose colour the column and its name take
+    std::string chinese, english;
+};
+
+// Both scoreboards: a title, the script with its sounds, and per seat a
+// column, top to bottom: name, figure (with the stars behind it and the
+// trophy as a badge on its shoulder), total; then the way back.
+template <class Script>
+void BuildScoreboard(const std::string& scriptName, const char* chinese, const char* english, ColumnHead (*head)(int seat)) {
     BuildMainCamera();
     GameObject* canvas = BuildCanvas();
     AddPanel(*canvas, "Background", {0, 0, 1920, 1080}, Color::Hex(0x283593));
-    AddPartyLabel(*canvas, "Title", "锦标赛积分", "Tournament scores", {0, 440, 1200, 120}, 84);
+    AddPartyLabel(*canvas, "Title", chinese, english, {0, 440, 1200, 120}, 84);
 
-    GameObject* board = CreateObject("TournamentScript");
+    GameObject* board = CreateObject(scriptName);
     board->AddComponent<AudioSource>();
-    auto* s = board->AddComponent<TournamentScript>();
+    auto* s = board->AddComponent<Script>();
     s->FloatingText = FloatingTextTemplate;
     s->CountPlusSound = {"count_plus"};
     s->LuserSound = {"loser"};
     s->WinnerSound = {"winner"};
     s->ButtonSound = {"click"};
 
-    // Each seat's column, top to bottom: name, figure (with the stars behind
-    // it and the trophy as a badge on its shoulder), total.
     for (int k = 0; k < 4; ++k) {
         const std::string colour = SeatColorName(k);
-        const float x = -630.0f + 420.0f * static_cast<float>(k);
-        GameObject* column = AddPanel(*canvas, "Seat" + colour, {x, 10, 380, 720}, SeatColor(k).Scaled(0.45f));
-
-        AddPartyLabel(*column, "Name" + colour, SeatNameChinese(k), colour, {0, 290, 340, 90}, 60, NameColour(k));
+        const ColumnHead h = head(k);
+        GameObject* column = AddPanel(*canvas, "Seat" + colour, {h.x, 10, 380, 720}, SeatColor(h.tint).Scaled(0.45f));
+        AddPartyLabel(*column, "Name" + colour, h.chinese, h.english, {0, 290, 340, 90}, 60, NameColour(h.tint));
 
         // Behind the figure: its points show around it as a burst.
         Image* stars = AddIcon(*column, "Stars" + colour, "stars", {0, 60, 360, 360}, Color::Hex(0xFFEE58));
@@ -155,71 +163,25 @@ void BuildTournamentScene() {
     s->ButtonMenu = menuButton;
 }
 
+}  // namespace
+
+void BuildTournamentScene() {
+    BuildScoreboard<TournamentScript>("TournamentScript", "锦标赛积分", "Tournament scores", [](int k) {
+        return ColumnHead{-630.0f + 420.0f * static_cast<float>(k), k, SeatNameChinese(k), SeatColorName(k)};
+    });
+}
+
 // The two-team scoreboard: the four seats' figures in seat order, each
 // under its team's colour and name, the team's total under both of its
-// figures.
+// figures. Team Red on the left (Red, Yellow), team Blue on the right (Blue,
+// Green).
 void BuildTournamentSceneVS() {
-    BuildMainCamera();
-    GameObject* canvas = BuildCanvas();
-    AddPanel(*canvas, "Background", {0, 0, 1920, 1080}, Color::Hex(0x283593));
-    AddPartyLabel(*canvas, "Title", "二对二积分", "Team scores", {0, 440, 1200, 120}, 84);
-
-    GameObject* board = CreateObject("TournamentScriptVS");
-    board->AddComponent<AudioSource>();
-    auto* s = board->AddComponent<TournamentScriptVS>();
-    s->FloatingText = FloatingTextTemplate;
-    s->CountPlusSound = {"count_plus"};
-    s->LuserSound = {"loser"};
-    s->WinnerSound = {"winner"};
-    s->ButtonSound = {"click"};
-
-    // Team Red on the left (Red, Yellow), team Blue on the right (Blue, Green).
-    constexpr int kTeamOfSeat[4] = {0, 1, 1, 0};
-    constexpr float kColumnX[4] = {-630, 210, 630, -210};
-    static const char* kTeamChinese[2] = {"红队", "蓝队"};
-    static const char* kTeamEnglish[2] = {"Team Red", "Team Blue"};
-    for (int k = 0; k < 4; ++k) {
-        const std::string colour = SeatColorName(k);
+    BuildScoreboard<TournamentScriptVS>("TournamentScriptVS", "二对二积分", "Team scores", [](int k) {
+        constexpr int kTeamOfSeat[4] = {0, 1, 1, 0};
+        constexpr float kColumnX[4] = {-630, 210, 630, -210};
         const int team = kTeamOfSeat[k];
-        GameObject* column = AddPanel(*canvas, "Seat" + colour, {kColumnX[k], 10, 380, 720},
-                                      SeatColor(team).Scaled(0.45f));
-        AddPartyLabel(*column, "Name" + colour, kTeamChinese[team], kTeamEnglish[team], {0, 290, 340, 90}, 60,
-                      NameColour(team));
-
-        Image* stars = AddIcon(*column, "Stars" + colour, "stars", {0, 60, 360, 360}, Color::Hex(0xFFEE58));
-        stars->shape = Image::Shape::Star;
-        stars->gameObject().SetActive(false);
-        s->Stars[k] = &stars->gameObject();
-
-        GameObject* figure = CreateObject("Figure" + colour, column);
-        auto* body = figure->AddComponent<Image>();
-        body->shape = Image::Shape::Marker;
-        body->seat = k;
-        body->color = SeatColor(k);
-        body->rect = {0, 60, 240, 240};
-        s->Anim[k] = figure->AddComponent<Animation>();
-        figure->AddComponent<FigureMotion>();
-
-        Image* plus = AddIcon(*column, "Plus" + colour, "plus", {-120, -220, 90, 90}, Color::Hex(0xFFD54F));
-        plus->gameObject().SetActive(false);
-        s->PlusObj[k] = &plus->gameObject();
-
-        s->CountText[k] = AddLabel(*column, "CountText" + colour, "0", {0, -220, 300, 140}, 110);
-
-        Image* confetti = AddIcon(*column, "Confetti" + colour, "trophy", {122, 182, 140, 140}, Color::Hex(0xFFC107));
-        confetti->gameObject().SetActive(false);
-        s->Confetti[k] = &confetti->gameObject();
-
-        GameObject* cover = AddPanel(*column, "BlackLight" + colour, {0, 0, 380, 720}, Color(0, 0, 0, 0.65f));
-        s->BlackLight[k] = cover;
-    }
-
-    GameObject* menuButton = AddPanel(*canvas, "ButtonMenu", {0, -460, 520, 140}, Color(0, 0, 0, 0));
-    AddPartyButton(*menuButton, "MainMenuButton", "返回菜单", "Back to menu", {0, 0, 480, 130}, *board,
-                   "MainMenuButton")
-        ->isBackButton = true;
-    menuButton->SetActive(false);
-    s->ButtonMenu = menuButton;
+        return ColumnHead{kColumnX[k], team, team == 0 ? "红队" : "蓝队", team == 0 ? "Team Red" : "Team Blue"};
+    });
 }
 
 }  // namespace jv
