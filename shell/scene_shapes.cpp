@@ -2,7 +2,9 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
+#include "platform/engine/animation.h"
 #include "platform/physics2d/physics2d.h"
+#include "shell/seats.h"
 
 namespace jv {
 
@@ -51,6 +53,30 @@ GameObject* BuildTriggerArea(const std::string& name, const std::string& tag, in
     o->GetComponent<BoxCollider2D>()->isTrigger = true;
     AddRectLook(*o, size, Color(0, 0, 0, 0), order)->SetEnabled(false);
     return o;
+}
+
+void AddRoundFigureBody(GameObject& f, float radius, float mass, float drag) {
+    auto* rb = f.AddComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetMass(mass);
+    rb->SetDrag(drag);
+    rb->SetFreezeRotation(true);
+    f.AddComponent<CircleCollider2D>()->radius = radius;
+    f.AddComponent<Animation>();
+}
+
+ShapeRenderer* AddRoundFigureLook(GameObject& f, int seat, float radius, bool bot, int order) {
+    GameObject* lookObject = &f;
+    if (bot) {
+        lookObject = CreateObject("Look", &f);
+        lookObject->transform().SetLocalRotation(Quaternion::Z(-90));
+    }
+    auto* look = AddCircleLook(*lookObject, radius, SeatColor(seat), order);
+    look->art = ShapeRenderer::Art::Piece;
+    look->outlineColor = SeatColor(seat).Scaled(0.45f);
+    look->outlineWidth = 0.05f;
+    look->seat = seat;
+    return look;
 }
 
 }  // namespace jv

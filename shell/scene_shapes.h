@@ -35,4 +35,12 @@ GameObject* BuildBlock(const std::string& name, Vector2 at, Vector2 size, Color 
 GameObject* BuildTriggerArea(const std::string& name, const std::string& tag, int layer, Vector2 at, Vector2 size,
                              int order = 0);
 
+// A round figure seen from above: a body without gravity that never turns,
+// its circle collider, and an animation for its clips.
+void AddRoundFigureBody(GameObject& f, float radius, float mass, float drag);
+// The seat's round look with its marker, drawn at `order`. A human faces
+// along its up axis, a bot along its right axis: a bot's look is turned so
+// that its eyes still lead.
+ShapeRenderer* AddRoundFigureLook(GameObject& f, int seat, float radius, bool bot, int order);
+
 }  // namespace jv

@@ -270,14 +270,7 @@ GameObject* BuildFigure(int seat, bool bot) {
     f->tag = "Player";
     f->layer = kFigureLayer;
     f->transform().SetPosition({kStart[seat][0], kStart[seat][1], 0});
-    auto* rb = f->AddComponent<Rigidbody2D>();
-    rb->SetGravityScale(0);
-    rb->SetMass(kMass);
-    rb->SetDrag(kDrag);
-    rb->SetFreezeRotation(true);
-    auto* body = f->AddComponent<CircleCollider2D>();
-    body->radius = kFigureRadius;
-    f->AddComponent<Animation>();
+    AddRoundFigureBody(*f, kFigureRadius, kMass, kDrag);
     auto* p = f->AddComponent<BombPlayer>();
     p->IsAIPlayer = bot;
     p->MoveSpeed = kMoveSpeed;
@@ -294,17 +287,7 @@ GameObject* BuildFigure(int seat, bool bot) {
         p->HorizontalAxys = std::string("Horizontal") + SeatColorName(seat);
         p->VertivcalAxys = std::string("Vertical") + SeatColorName(seat);
     }
-    // A bot faces along its right axis, a human along its up axis.
-    GameObject* lookObject = f;
-    if (bot) {
-        lookObject = CreateObject("Look", f);
-        lookObject->transform().SetLocalRotation(Quaternion::Z(-90));
-    }
-    auto* look = AddCircleLook(*lookObject, kFigureRadius, SeatColor(seat), 10);
-    look->art = ShapeRenderer::Art::Piece;
-    look->outlineColor = SeatColor(seat).Scaled(0.45f);
-    look->outlineWidth = 0.05f;
-    look->seat = seat;
+    AddRoundFigureLook(*f, seat, kFigureRadius, bot, 10);
     return f;
 }
 

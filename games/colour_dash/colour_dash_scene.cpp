@@ -259,31 +259,13 @@ GameObject* BuildFigure(int seat, bool bot) {
     p->Step2 = {"step_soft2"};
     p->GetColor = {"paint_cash"};
     p->Source = f->AddComponent<AudioSource>();
-    auto* rb = f->AddComponent<Rigidbody2D>();
-    rb->SetGravityScale(0);
-    rb->SetMass(kMass);
-    rb->SetDrag(kDrag);
-    rb->SetFreezeRotation(true);
-    auto* body = f->AddComponent<CircleCollider2D>();
-    body->radius = kFigureRadius;
-    f->AddComponent<Animation>();
+    AddRoundFigureBody(*f, kFigureRadius, kMass, kDrag);
     if (bot) {
         auto* sense = f->AddComponent<ObjectSense>();
         sense->checkRadius = kBotSenseRadius;
         sense->CheckLayers = 1 << kBoxLayer;
     }
-    // A human faces along its up axis, a bot along its right axis: the
-    // bot's look is turned so that its eyes still lead.
-    GameObject* lookObject = f;
-    if (bot) {
-        lookObject = CreateObject("Look", f);
-        lookObject->transform().SetLocalRotation(Quaternion::Z(-90));
-    }
-    auto* look = AddCircleLook(*lookObject, kFigureRadius, SeatColor(seat), 10);
-    look->art = ShapeRenderer::Art::Piece;
-    look->outlineColor = SeatColor(seat).Scaled(0.45f);
-    look->outlineWidth = 0.05f;
-    look->seat = seat;
+    AddRoundFigureLook(*f, seat, kFigureRadius, bot, 10);
     return f;
 }
 
