@@ -1,5 +1,7 @@
 #include "shell/scene_shapes.h"
 
+#include <vector>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
 #include "platform/engine/animation.h"
@@ -53,6 +55,23 @@ GameObject* BuildTriggerArea(const std::string& name, const std::string& tag, in
     o->GetComponent<BoxCollider2D>()->isTrigger = true;
     AddRectLook(*o, size, Color(0, 0, 0, 0), order)->SetEnabled(false);
     return o;
+}
+
+GameObject* BuildWalledField(float halfWidth, float halfHeight, Color color, int order) {
+    GameObject* wall = CreateObject("Walls");
+    const std::vector<Vector2> corners = {
+        {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
+    auto* edge = wall->AddComponent<EdgeCollider2D>();
+    edge->points = corners;
+    edge->loop = true;
+    auto* look = wall->AddComponent<ShapeRenderer>();
+    look->shape = ShapeRenderer::Shape::Line;
+    look->points = corners;
+    look->loop = true;
+    look->lineWidth = 0.25f;
+    look->color = color;
+    look->sortingOrder = order;
+    return wall;
 }
 
 void AddRoundFigureBody(GameObject& f, float radius, float mass, float drag) {

@@ -35,6 +35,10 @@ GameObject* BuildBlock(const std::string& name, Vector2 at, Vector2 size, Color 
 GameObject* BuildTriggerArea(const std::string& name, const std::string& tag, int layer, Vector2 at, Vector2 size,
                              int order = 0);
 
+// "Walls": a closed edge collider round the rectangle of half-size
+// (halfWidth, halfHeight), drawn as a line of `color` at `order`.
+GameObject* BuildWalledField(float halfWidth, float halfHeight, Color color, int order);
+
 // A round figure seen from above: a body without gravity that never turns,
 // its circle collider, and an animation for its clips.
 void AddRoundFigureBody(GameObject& f, float radius, float mass, float drag);

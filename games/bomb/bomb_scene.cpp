@@ -244,19 +244,7 @@ void SlidingPattern(GameObject& o) {
 }
 
 void BuildArena() {
-    GameObject* wall = CreateObject("Walls");
-    const std::vector<Vector2> corners = {
-        {-kHalfWidth, -kHalfHeight}, {kHalfWidth, -kHalfHeight}, {kHalfWidth, kHalfHeight}, {-kHalfWidth, kHalfHeight}};
-    auto* edge = wall->AddComponent<EdgeCollider2D>();
-    edge->points = corners;
-    edge->loop = true;
-    auto* look = wall->AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Line;
-    look->points = corners;
-    look->loop = true;
-    look->lineWidth = 0.25f;
-    look->color = Color::Hex(0x4E342E);
-    look->sortingOrder = -5;
+    BuildWalledField(kHalfWidth, kHalfHeight, Color::Hex(0x4E342E), -5);
 
     GameObject* floor = CreateObject("Floor");
     auto* f = AddRectLook(*floor, {2 * kHalfWidth, 2 * kHalfHeight}, Color::Hex(0xD7CCC8), -20);

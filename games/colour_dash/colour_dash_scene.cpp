@@ -222,19 +222,7 @@ void BuildFloor() {
 }
 
 void BuildWalls() {
-    GameObject* wall = CreateObject("Walls");
-    const std::vector<Vector2> corners = {
-        {-kHalfWidth, -kHalfHeight}, {kHalfWidth, -kHalfHeight}, {kHalfWidth, kHalfHeight}, {-kHalfWidth, kHalfHeight}};
-    auto* edge = wall->AddComponent<EdgeCollider2D>();
-    edge->points = corners;
-    edge->loop = true;
-    auto* look = wall->AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Line;
-    look->points = corners;
-    look->loop = true;
-    look->lineWidth = 0.25f;
-    look->color = Color::Hex(0x546E7A);
-    look->sortingOrder = -5;
+    BuildWalledField(kHalfWidth, kHalfHeight, Color::Hex(0x546E7A), -5);
 }
 
 GameObject* BuildFigure(int seat, bool bot) {

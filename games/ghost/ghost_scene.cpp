@@ -161,19 +161,7 @@ void Ghost(GameObject& o, int seat, bool bot) {
 }
 
 void BuildYard() {
-    GameObject* wall = CreateObject("Walls");
-    const std::vector<Vector2> corners = {
-        {-kHalfWidth, -kHalfHeight}, {kHalfWidth, -kHalfHeight}, {kHalfWidth, kHalfHeight}, {-kHalfWidth, kHalfHeight}};
-    auto* edge = wall->AddComponent<EdgeCollider2D>();
-    edge->points = corners;
-    edge->loop = true;
-    auto* look = wall->AddComponent<ShapeRenderer>();
-    look->shape = ShapeRenderer::Shape::Line;
-    look->points = corners;
-    look->loop = true;
-    look->lineWidth = 0.25f;
-    look->color = Color::Hex(0x5D4037);
-    look->sortingOrder = -5;
+    BuildWalledField(kHalfWidth, kHalfHeight, Color::Hex(0x5D4037), -5);
 
     GameObject* grass = CreateObject("Grass");
     auto* g = AddRectLook(*grass, {2 * kHalfWidth, 2 * kHalfHeight}, Color::Hex(0x33691E), -20);
