@@ -54,7 +54,9 @@ void FlagSense::SetArena(const TankLevel& level) {
     for (int r = 0; r < height_; ++r)
         for (int c = 0; c < width_; ++c) {
             const char ch = level.grid[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            blocked_[static_cast<size_t>(r * width_ + c)] = ch == '#' || ch == 'H';
+            // Turrets (classic arenas) stand in the way like walls.
+            blocked_[static_cast<size_t>(r * width_ + c)] =
+                ch == '#' || ch == 'H' || ch == 'T' || ch == '>' || ch == '<' || ch == '^' || ch == 'v';
         }
     // A one-cell gap (between hazard blocks, say) is floor a tank cannot
     // steer through: the way goes round.
@@ -65,44 +67,46 @@ void FlagSense::SetArena(const TankLevel& level) {
                 Free(c, r) && ((!Free(c - 1, r) && !Free(c + 1, r)) || (!Free(c, r - 1) && !Free(c, r + 1)));
     for (size_t i = 0; i < cells; ++i)
         if (narrow[i]) blocked_[i] = 1;
-    std::vector<char> besideWall(cells, 0);
+    besideWall_.assign(cells, 0);
     for (int r = 0; r < height_; ++r)
         for (int c = 0; c < width_; ++c)
             for (const auto& s : kSteps)
-                if (!Free(c + s[0], r + s[1])) besideWall[static_cast<size_t>(r * width_ + c)] = 1;
-
+                if (!Free(c + s[0], r + s[1])) besideWall_[static_cast<size_t>(r * width_ + c)] = 1;
     for (size_t k = 0; k < 2; ++k) {
         flagAt_[k] = level.flags[k];
-        std::vector<int>& dist = distance_[k];
-        dist.assign(cells, -1);
-        const int start = CellIndex(flagAt_[k]);
-        if (start < 0) continue;
-        // Cheapest first, ties by cell: the same field on every run.
-        using Item = std::pair<int, int>;
-        std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-        dist[static_cast<size_t>(start)] = 0;
-        open.push({0, start});
-        while (!open.empty()) {
-            auto [d, i] = open.top();
-            open.pop();
-            if (d != dist[static_cast<size_t>(i)]) continue;
-            const int c = i % width_, r = i / width_;
-            for (const auto& s : kSteps) {
-                const int nc = c + s[0], nr = r + s[1];
-                if (!Free(nc, nr)) continue;
-                const bool diagonal = s[0] != 0 && s[1] != 0;
-                // No cutting a wall's corner.
-                if (diagonal && (!Free(c + s[0], r) || !Free(c, r + s[1]))) continue;
-                const int n = nr * width_ + nc;
-                const int nd = d + (diagonal ? kDiagonal : kStraight) + (besideWall[static_cast<size_t>(n)] ? kBesideWall : 0);
-                int& old = dist[static_cast<size_t>(n)];
-                if (old < 0 || nd < old) {
-                    old = nd;
-                    open.push({nd, n});
-                }
+        distance_[k] = Spread(CellIndex(flagAt_[k]));
+    }
+}
+
+std::vector<int> FlagSense::Spread(int start) const {
+    std::vector<int> dist(static_cast<size_t>(width_ * height_), -1);
+    if (start < 0) return dist;
+    // Cheapest first, ties by cell: the same field on every run.
+    using Item = std::pair<int, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    dist[static_cast<size_t>(start)] = 0;
+    open.push({0, start});
+    while (!open.empty()) {
+        auto [d, i] = open.top();
+        open.pop();
+        if (d != dist[static_cast<size_t>(i)]) continue;
+        const int c = i % width_, r = i / width_;
+        for (const auto& s : kSteps) {
+            const int nc = c + s[0], nr = r + s[1];
+            if (!Free(nc, nr)) continue;
+            const bool diagonal = s[0] != 0 && s[1] != 0;
+            // No cutting a wall's corner.
+            if (diagonal && (!Free(c + s[0], r) || !Free(c, r + s[1]))) continue;
+            const int n = nr * width_ + nc;
+            const int nd = d + (diagonal ? kDiagonal : kStraight) + (besideWall_[static_cast<size_t>(n)] ? kBesideWall : 0);
+            int& old = dist[static_cast<size_t>(n)];
+            if (old < 0 || nd < old) {
+                old = nd;
+                open.push({nd, n});
             }
         }
     }
+    return dist;
 }
 
 std::optional<int> FlagSense::Target(bool red, bool carrying) const {
@@ -144,7 +148,17 @@ bool FlagSense::Clear(Vector2 a, Vector2 b) const {
 
 std::optional<Vector2> FlagSense::NextPoint(Vector2 from, int target) const {
     if (target < 0 || target > 1 || width_ == 0) return std::nullopt;
-    const std::vector<int>& dist = distance_[static_cast<size_t>(target)];
+    return Walk(from, distance_[static_cast<size_t>(target)], flagAt_[static_cast<size_t>(target)]);
+}
+
+std::optional<Vector2> FlagSense::NextPointTo(Vector2 from, Vector2 goal) const {
+    if (width_ == 0) return std::nullopt;
+    const int cell = CellIndex(goal);
+    if (cell < 0) return std::nullopt;
+    return Walk(from, Spread(cell), goal);
+}
+
+std::optional<Vector2> FlagSense::Walk(Vector2 from, const std::vector<int>& dist, Vector2 goal) const {
     auto reached = [&](int i) { return i >= 0 && dist[static_cast<size_t>(i)] >= 0; };
     auto downhill = [&](int i) {
         const int c = i % width_, r = i / width_;
@@ -170,8 +184,8 @@ std::optional<Vector2> FlagSense::NextPoint(Vector2 from, int target) const {
     int cur = here;
     for (int step = 0; step < kLookAhead; ++step) {
         if (dist[static_cast<size_t>(cur)] == 0) {
-            // The flag's own cell: aim at the flag itself.
-            if (!best || Clear(from, flagAt_[static_cast<size_t>(target)])) best = flagAt_[static_cast<size_t>(target)];
+            // The goal's own cell: aim at the goal itself.
+            if (!best || Clear(from, goal)) best = goal;
             break;
         }
         const int next = downhill(cur);
@@ -188,23 +202,18 @@ std::optional<Vector2> FlagSense::NextPoint(Vector2 from, int target) const {
     return best;
 }
 
-bool FlagSense::Steer(TankAI& bot) {
-    if (!bot.IsSMove) return false;
-    // The carrier does not stop to face a tank beside it: home first.
-    if (bot.IsGetFlag) bot.IsStand = false;
-    if (bot.IsStand) return false;
-    const std::optional<int> target = Target(bot.isRed, bot.IsGetFlag);
-    if (!target) return false;
+template <class Next>
+bool FlagSense::Follow(TankAI& bot, int target, Next next) {
     // Driving: the drive ends at its point, which stands clear of walls, so
     // no stop before a wall close beyond it (the stuck recovery deals with
     // a tank in the way).
     if (!bot.IsRotation) return true;
     const Vector2 here = bot.transform().position2D();
     Way& way = ways_[Ref<TankAI>(&bot).generation()];
-    if (way.target != *target || (here - way.from).magnitude() > kSamePlace) way = {here, *target, NextPoint(here, *target)};
+    if (way.target != target || (here - way.from).magnitude() > kSamePlace) way = {here, target, next(here)};
     const std::optional<Vector2> point = way.point;
     if (!point) return false;
-    // Turning: no wandering drive while there is a flag to go for.
+    // Turning: no wandering drive while there is somewhere to go.
     bot.WaitTime = std::max(bot.WaitTime, kHoldWait);
     if (!bot.CanMove) return true;
     const Vector2 to = *point - here;
@@ -216,6 +225,24 @@ bool FlagSense::Steer(TankAI& bot) {
     bot.AImoveTime = std::min(to.magnitude() / bot.Movespeed, kLongestDrive);
     bot.IsButtonUp = false;
     return true;
+}
+
+bool FlagSense::Steer(TankAI& bot) {
+    if (!bot.IsSMove) return false;
+    // The carrier does not stop to face a tank beside it: home first.
+    if (bot.IsGetFlag) bot.IsStand = false;
+    if (bot.IsStand) return false;
+    const std::optional<int> target = Target(bot.isRed, bot.IsGetFlag);
+    if (!target) return false;
+    return Follow(bot, *target, [&](Vector2 here) { return NextPoint(here, *target); });
+}
+
+bool FlagSense::Hunt(TankAI& bot, Vector2 prey) {
+    if (!bot.IsSMove || bot.IsStand || width_ == 0) return false;
+    // The way is looked for again once the prey is in another cell.
+    const int cell = CellIndex(prey);
+    if (cell < 0) return false;
+    return Follow(bot, 2 + cell, [&](Vector2 here) { return NextPointTo(here, prey); });
 }
 
 }  // namespace jv

@@ -35,12 +35,18 @@ public:
     // The next point to drive to from `from` towards flag `target`; nothing
     // when the arena gives no way there.
     std::optional<Vector2> NextPoint(Vector2 from, int target) const;
+    // The same towards any point of the arena (a tank, say): its field is
+    // spread afresh, so ask when the way is to be looked for.
+    std::optional<Vector2> NextPointTo(Vector2 from, Vector2 goal) const;
 
     // The bot's flag move, asked every physics step: while it has a flag to
     // go for, it drives only towards it (turning until its nose points at
     // the next point) and true is returned, so the bot's wandering drives
     // stay off; false leaves the bot to its usual ways.
     bool Steer(TankAI& bot);
+    // A classic match's bold bot hunting a tank: the same drives, along the
+    // way to `prey`.
+    bool Hunt(TankAI& bot, Vector2 prey);
 
     static constexpr float kAimCone = 3.0f;      // degrees either side of the next point
     static constexpr float kLongestDrive = 2.0f;  // seconds: look again at least this often
@@ -53,9 +59,17 @@ private:
     bool Clear(Vector2 a, Vector2 b) const;
     int CellIndex(Vector2 p) const;
     Vector2 Centre(int index) const;
+    // Distances over the free cells from cell start (-1: no way there).
+    std::vector<int> Spread(int start) const;
+    std::optional<Vector2> Walk(Vector2 from, const std::vector<int>& dist, Vector2 goal) const;
+    // Turns the bot towards its way's next point (looked for again once it
+    // moved or its target changed) and drives there when facing it.
+    template <class Next>
+    bool Follow(TankAI& bot, int target, Next next);
 
     int width_ = 0, height_ = 0;
     std::vector<char> blocked_;
+    std::vector<char> besideWall_;
     std::array<std::vector<int>, 2> distance_;  // per cell, to each flag's cell; -1 no way
     std::array<Vector2, 2> flagAt_{};
     // Each bot's last point, kept while it turns on the spot.

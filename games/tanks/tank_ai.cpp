@@ -24,7 +24,7 @@ void TankAI::Start() {
     layerMask = LayerMask::kAll & ~LayerMask::GetMask({"Effector"});
     CanMove = true;
     WaitTime = Random::Range(1.7f, 3.5f);
-    if (IsCaptureFlag) flagSense_ = World::Current().FindObjectOfType<FlagSense>();
+    flagSense_ = World::Current().FindObjectOfType<FlagSense>();  // none in deathmatch
 }
 
 void TankAI::OnRespawn() {
@@ -128,7 +128,7 @@ void TankAI::WatchCalm(float dt) {
     tanksSeen_ = tanks;
 }
 
-bool TankAI::FacesNearestTank() const {
+const GameObject* TankAI::NearestTank() const {
     const Vector2 here = transform().position2D();
     const GameObject* nearest = nullptr;
     float best = 1e30f;
@@ -138,6 +138,12 @@ bool TankAI::FacesNearestTank() const {
         float d = (o->transform().position2D() - here).sqrMagnitude();
         if (d < best) best = d, nearest = o.get();
     }
+    return nearest;
+}
+
+bool TankAI::FacesNearestTank() const {
+    const Vector2 here = transform().position2D();
+    const GameObject* nearest = NearestTank();
     if (!nearest) return false;
     const Vector2 to = nearest->transform().position2D() - here;
     float off = std::remainder(std::atan2(to.y, to.x) * kRad2Deg - transform().angle2D(), 360.0f);
@@ -187,6 +193,11 @@ void TankAI::Look() {
         AImoveTime = Random::Range(1.0f, 2.5f);
         IsButtonUp = false;
         return;
+    }
+    // Bold in a classic match, no tank in sight: along the arena's ways to
+    // the nearest one, round the walls.
+    if (FlagSense* ways = flagSense_.get(); ways && !IsCaptureFlag && Bold()) {
+        if (const GameObject* prey = NearestTank(); prey && ways->Hunt(*this, prey->transform().position2D())) return;
     }
     if (ahead && ahead.distance <= kWallStop && !IsStand) {
         AImoveTime = 0;

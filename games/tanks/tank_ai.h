@@ -54,6 +54,7 @@ private:
     bool Bold() const { return calm_ >= kCalmSeconds; }
     // The nose swings past the nearest tank, and nothing stands between.
     bool FacesNearestTank() const;
+    const GameObject* NearestTank() const;
 
     static constexpr float kStuckWindow = 0.75f;   // seconds of looking for progress
     static constexpr float kStuckDistance = 0.2f;  // less than this moved in the window...
@@ -67,7 +68,8 @@ private:
     float calm_ = 0;
     float calmCheck_ = 0;
     int tanksSeen_ = -1;
-    // Capture the flag: the way to the flags, when the arena has one.
+    // The arena's grid ways: to the flags in capture the flag, to the
+    // nearest tank for a bold bot in a classic match.
     Ref<FlagSense> flagSense_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/sense/sense.h"
 #include "games/tanks/boolet_script.h"
 #include "games/tanks/closing_arena.h"
+#include "games/tanks/flag_sense.h"
 #include "games/tanks/plane_script.h"
 #include "games/tanks/tank_ai.h"
 #include "games/tanks/tank_deathmatch_controller.h"
@@ -435,6 +436,7 @@ void BuildTankScene(const TankLevel& level, TankMode mode) {
     BuildTurrets(level, mode);
     if (classic) BuildPlaneRoutes(level, *classic);
     if (classic) BuildClosingArena(level, *classic);
+    if (classic) cam->AddComponent<FlagSense>()->SetArena(level);  // the bots' ways round the walls
 
     // Seat order, humans' tanks before the bots': the order the trace and
     // the callbacks see them in.

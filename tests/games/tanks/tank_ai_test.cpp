@@ -91,5 +91,21 @@ TEST_F(TankAITest, BotHeldAtTheCoverGetsGoingAgain) {
     EXPECT_TRUE(Match().IsGameOver) << "the last bot stopped playing";
 }
 
+// On the maze the last bot against three idle humans used to wander its
+// lanes until the closing frame ended the match. Once bold it follows the
+// ways round the walls to the nearest tank, and finishes well before
+// (wandering, six of these ten seeds ran past 85 s).
+TEST_F(TankAITest, BoldBotHuntsIdleHumansThroughTheMaze) {
+    world.RegisterScene("TankMap4", BuildTankMap4);
+    for (unsigned seed = 21; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        world.random().Seed(seed);
+        Play("TankMap4", 3, 1);
+        const std::int64_t release = Release();
+        while (!Match().IsGameOver && world.frameCount() < release + 85 * 60) world.Frame();
+        EXPECT_TRUE(Match().IsGameOver) << "still hiding from each other after 85 s";
+    }
+}
+
 }  // namespace
 }  // namespace jv
