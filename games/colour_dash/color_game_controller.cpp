@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "games/colour_dash/color_player.h"
+#include "shell/box_spawn_points.h"
 
 namespace jv {
 
@@ -84,28 +85,13 @@ void ColorGameController::FirstSpawn() {
 }
 
 void ColorGameController::SpawnWaves() {
-    if (Points.empty() || !boxToPlace) return;
-    int pick = Random::Range(0, static_cast<int>(Points.size()));
-    GameObject* point = Points[static_cast<size_t>(pick)].get();
-    if (!point) return;
-    PointName = point->name;
-    for (auto it = Points.begin(); it != Points.end(); ++it) {
-        GameObject* p = it->get();
-        if (!p || p->name != PointName) continue;
-        if (GameObject* box = Instantiate(boxToPlace, p->transform().position(), p->transform().rotation()))
-            box->name = PointName;
-        Points.erase(it);
-        break;
-    }
+    const std::string placed = PlaceBoxAtFreePoint(Points, boxToPlace);
+    if (placed.empty()) return;
+    PointName = placed;
     if (AudioSource* s = Source.get()) s->PlayOneShot(SpawnSound);
 }
 
-void ColorGameController::AddPoint() {
-    for (auto& p : Points)
-        if (p && p->name == AddName) return;
-    for (auto& p : SpawnPosition)
-        if (p && p->name == AddName) Points.push_back(p);
-}
+void ColorGameController::AddPoint() { FreeBoxPoint(Points, SpawnPosition, AddName); }
 
 void ColorGameController::OnGameOver() {
     TournamentArray.assign(ColorCount.begin(), ColorCount.end());

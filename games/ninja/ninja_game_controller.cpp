@@ -2,6 +2,7 @@
 
 #include "games/ninja/ninja_script.h"
 #include "platform/engine/game_object.h"
+#include "shell/box_spawn_points.h"
 #include "shell/seats.h"
 
 namespace jv {
@@ -54,28 +55,13 @@ void NinjaGameController::Update() {
 }
 
 void NinjaGameController::SpawnWaves() {
-    if (Points.empty() || !boxToPlace) return;
-    const int pick = Random::Range(0, static_cast<int>(Points.size()));
-    GameObject* point = Points[static_cast<size_t>(pick)].get();
-    if (!point) return;
-    PointName = point->name;
-    for (auto it = Points.begin(); it != Points.end(); ++it) {
-        GameObject* p = it->get();
-        if (!p || p->name != PointName) continue;
-        if (GameObject* box = Instantiate(boxToPlace, p->transform().position(), p->transform().rotation()))
-            box->name = PointName;
-        Points.erase(it);
-        break;
-    }
+    const std::string placed = PlaceBoxAtFreePoint(Points, boxToPlace);
+    if (placed.empty()) return;
+    PointName = placed;
     if (AudioSource* s = Source.get()) s->PlayOneShot(SpawnSound);
 }
 
-void NinjaGameController::AddPoint() {
-    for (auto& p : Points)
-        if (p && p->name == AddNewName) return;
-    for (auto& p : SpawnPosition)
-        if (p && p->name == AddNewName) Points.push_back(p);
-}
+void NinjaGameController::AddPoint() { FreeBoxPoint(Points, SpawnPosition, AddNewName); }
 
 // The end is played at normal speed whatever slowed the match.
 void NinjaGameController::OnGameOver() { World::Current().timeScale = 1; }

@@ -3,7 +3,9 @@
 // Runs the headless runner as a tester would (`jollyvale sim ...`) and
 // keeps its JSON lines.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -15,6 +17,7 @@ namespace jv::test {
 
 struct SimRun {
     std::vector<nlohmann::json> events;
+    std::string err;  // what the run wrote to stderr
     int status = -1;
 
     // Game seconds of the first event showing `object`, or -1.
@@ -31,6 +34,30 @@ struct SimRun {
                 out.emplace_back(e["key"].get<std::string>(), e["value"].get<int>());
         return out;
     }
+    // The value a key was last given when the match ended (the game-over
+    // panel's moment), or -1.
+    int Pref(const std::string& key) const {
+        const double over = ShownAt("GameOverPanel");
+        int v = -1;
+        for (auto& e : events)
+            if (e["event"] == "pref" && e["key"] == key && e["t"].get<double>() <= over + 1e-9) v = e["value"];
+        return v;
+    }
+    // Seats whose win banner showed.
+    std::vector<int> Winners() const {
+        static const char* kBanners[] = {"WinRed", "WinBlue", "WinGreen", "WinYellow"};
+        std::vector<int> out;
+        for (int k = 0; k < 4; ++k)
+            if (ShownAt(kBanners[k]) >= 0) out.push_back(k);
+        return out;
+    }
+    // The last text a label showed, or "".
+    std::string LastText(const std::string& object) const {
+        std::string t;
+        for (auto& e : events)
+            if (e["event"] == "text" && e["object"] == object) t = e["text"];
+        return t;
+    }
     // Game seconds of the first event of `kind` whose "name" is `name`, or -1.
     double EventAt(const std::string& kind, const std::string& name) const {
         for (auto& e : events)
@@ -40,7 +67,11 @@ struct SimRun {
 };
 
 inline SimRun RunSim(const std::string& args) {
-    std::string cmd = std::string("'") + JV_BINARY + "' sim " + args + " 2>/dev/null";
+    // Runs share the machine with other suites: stderr goes to a file of its own.
+    static int runs = 0;
+    const std::string errPath =
+        ::testing::TempDir() + "/jv-sim-" + std::to_string(getpid()) + "-" + std::to_string(++runs) + ".txt";
+    std::string cmd = std::string("'") + JV_BINARY + "' sim " + args + " 2>'" + errPath + "'";
     SimRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -57,6 +88,11 @@ inline SimRun RunSim(const std::string& args) {
         if (end > start) r.events.push_back(nlohmann::json::parse(out.substr(start, end - start)));
         start = end + 1;
     }
+    if (FILE* e = std::fopen(errPath.c_str(), "r")) {
+        while ((n = fread(buf.data(), 1, buf.size(), e)) > 0) r.err.append(buf.data(), n);
+        std::fclose(e);
+    }
+    std::remove(errPath.c_str());
     return r;
 }
 
