@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <type_traits>
+#include <variant>
 
 #include "platform/shooter/net/enet_use.h"
 #include "platform/shooter/net/net_message.h"
@@ -46,7 +48,9 @@ bool LobbyClient::Open(const std::string& address, std::uint16_t port) {
     impl_->address = a;
     // Opening is asking too: a lobby that never takes the connection is unreachable.
     StartAsking();
-    return impl_->peer != nullptr;
+    if (impl_->peer) return true;
+    Close();
+    return false;
 }
 
 bool LobbyClient::OpenSetting(const std::string& hostAndPort) {
