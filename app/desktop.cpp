@@ -270,7 +270,7 @@ int RunShot(const ShotOptions& options) {
     OffscreenSurface target(o.width, o.height);
     if (!target.ok()) {
         std::cerr << "jollyvale shot: " << target.error() << '\n';
-        return 1;
+        return 2;
     }
     int exitCode = 0;
     {
@@ -288,8 +288,9 @@ int RunShot(const ShotOptions& options) {
             SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), o.width, o.height, 32, o.width * 4,
                                                                       SDL_PIXELFORMAT_RGBA32);
             if (!surface || IMG_SavePNG(surface, o.out.c_str()) != 0) {
+                // A failed output stops like a bad input: one line, status 2.
                 std::cerr << "jollyvale shot: cannot write " << o.out << ": " << IMG_GetError() << '\n';
-                exitCode = 1;
+                exitCode = 2;
             }
             if (surface) SDL_FreeSurface(surface);
         }

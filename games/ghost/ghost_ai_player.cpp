@@ -1,5 +1,6 @@
 #include "games/ghost/ghost_ai_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "games/ghost/ghost_game_controller.h"
@@ -15,6 +16,13 @@ constexpr float kHuntTurn = 7.0f;     // per second, a bot ghost turning to its 
 constexpr float kStickTurn = 10.0f;   // per second, a human ghost turning to its stick
 constexpr float kPushBelow = 3.0f;    // a bot ghost pushes only while slower than this
 constexpr float kSideGrip = 6.0f;     // per second, see Hunt
+// A fleeing figure runs at up to 3.5 units/s, a ghost pushes only up to 3:
+// two figures left running round the yard with the ghosts in a pack behind
+// them could keep ahead for ever. The longer the ghosts haunt, the bolder
+// they grow: past the first half minute a ghost's push keeps on to a higher
+// speed, a unit/s more every half minute, until no figure outruns it.
+constexpr float kBoldAfter = 30.0f;   // seconds of haunting before the ghosts grow bolder
+constexpr float kBolderBy = 1.0f / 30.0f;  // units/s of push speed gained per second after that
 }  // namespace
 
 void GhostAiPlayer::Awake() {
@@ -46,6 +54,7 @@ void GhostAiPlayer::Update() {
 void GhostAiPlayer::FixedUpdate() {
     const float dt = Time::deltaTime();
     if (IsSMove) {
+        HauntTime += dt;
         if (IsAIPlayer) {
             Hunt(dt);
         } else {
@@ -68,7 +77,8 @@ void GhostAiPlayer::Hunt(float dt) {
     transform().SetRotation(Quaternion::Slerp(transform().rotation(), Quaternion::Z(angle), dt * kHuntTurn));
     Rigidbody2D* body = rb.get();
     if (!body) return;
-    if (MoveSpeed <= kPushBelow) body->AddForce(transform().right().xy() * AiSpeed);
+    const float pushBelow = kPushBelow + kBolderBy * std::max(0.0f, HauntTime - kBoldAfter);
+    if (MoveSpeed <= pushBelow) body->AddForce(transform().right().xy() * AiSpeed);
     // The push only comes while the ghost is slow, and in between it coasts
     // on: with nothing but its light drag to take the sideways part of its
     // speed away, it ends up circling a figure that stands still, about
@@ -109,7 +119,10 @@ void GhostAiPlayer::Catch(GameObject& figure) {
                             : role == SeatRole::Human ? &HumanGhosts[static_cast<size_t>(seat)]
                                                       : nullptr;
     if (GameObject* cam = FindWithTag("MainCamera")) cam->SendMessage("AddName", name);
-    if (ghost && *ghost) Instantiate(*ghost, at, facing);
+    // The new ghost is as bold as the one that made it.
+    if (ghost && *ghost)
+        if (GameObject* made = Instantiate(*ghost, at, facing))
+            if (auto* g = made->GetComponent<GhostAiPlayer>()) g->HauntTime = HauntTime;
     Destroy(&figure);
 }
 

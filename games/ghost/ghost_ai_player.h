@@ -34,6 +34,9 @@ public:
     Ref<GameObject> Puck;
     Vector3 targetPosition;
     float AiSpeed = 2;
+    // Seconds the ghosts have been haunting: from the first ghost's release,
+    // handed on to every ghost a catch makes.
+    float HauntTime = 0;
 
     void Awake() override;
     void Update() override;

@@ -32,8 +32,9 @@ namespace jv {
 namespace {
 
 // Catapults stand in the seats' corners, Red bottom-left, Blue top-right,
-// Green top-left, Yellow bottom-right, as the seats' sticks sit.
-constexpr float kCorner[4][2] = {{-7.4f, -3.5f}, {7.4f, 3.5f}, {-7.4f, 3.5f}, {7.4f, -3.5f}};
+// Green top-left, Yellow bottom-right, as the seats' sticks sit: beside
+// the stick, toward the middle, where a thumb on the stick does not hide it.
+constexpr float kCorner[4][2] = {{-5.4f, -3.5f}, {5.4f, 3.5f}, {-5.4f, 3.5f}, {5.4f, -3.5f}};
 // The route: in from the left, an S through the middle that passes within
 // range of every corner, out to the right.
 // Ships come from far off on the left, so each bot sees them close in

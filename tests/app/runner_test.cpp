@@ -106,6 +106,23 @@ TEST(Runner, BadInputStopsWithStatusTwoAndOneLineBeforeAnythingRuns) {
     }
 }
 
+// Past the checks made before the frames are played, the picture itself
+// can still fail to be written: that too is one line and status 2.
+TEST(Runner, AShotWhosePictureCannotBeWrittenStopsWithStatusTwoAndOneLine) {
+    const std::string dangling = testing::TempDir() + "/" + std::to_string(getpid()) + "-to-nowhere.png";
+    std::remove(dangling.c_str());
+    ASSERT_EQ(symlink("/nonexistent/dir/x.png", dangling.c_str()), 0);
+    const std::string tooLong = testing::TempDir() + "/" + std::string(300, 'a') + ".png";
+    for (const std::string& out : {dangling, tooLong, std::string("/proc/jollyvale-shot.png")}) {
+        SCOPED_TRACE(out);
+        RunResult r = Jollyvale({"shot", "--scene", "Ghost", "--at", "0.1", "--out", out});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(out), std::string::npos) << r.err;
+    }
+    std::remove(dangling.c_str());
+}
+
 TEST(Runner, SetTypesTheValuesAndTheEndEventListsThem) {
     RunResult r = Jollyvale({"sim", "--scene", "Intro", "--seconds", "0.1", "--set", "A=i:5", "--set", "B=f:0.5", "--set",
                        "C=s:12", "--set", "D=7", "--set", "E=2.5", "--set", "F=hello"});

@@ -66,10 +66,6 @@ struct Shape {
 };
 constexpr Shape kShapes[] = {{"16:9", 1920, 1080}, {"19.5:9", 2340, 1080}};
 
-// Known today: the sea battle's ships start in the four corners, under the
-// seats' sticks. Its start places are being reworked; drop it from here then.
-bool ControlsKnownOverStarts(const std::string& scene) { return scene == "SeaBattle"; }
-
 class WideScreen : public test::SceneFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     WideScreen() {
@@ -129,7 +125,6 @@ TEST_P(WideScreen, ArenaOnScreenAndControlsOffTheStartingPlaces) {
                 EXPECT_TRUE(wall.Inside(visible, 0.05f)) << c->gameObject().name << " " << wall << " outside " << visible;
             }
 
-        if (ControlsKnownOverStarts(GetParam())) continue;
         UiLayout layout(shape.width, shape.height);
         for (Widget* w : controls) {
             PixelRect r = layout.Place(*w);
