@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/shooter/bot.h"
+#include "platform/shooter/net/enet_use.h"
 #include "platform/shooter/net/net_client.h"
 #include "platform/shooter/net/net_host.h"
 #include "platform/shooter/net/net_message.h"
@@ -266,6 +267,71 @@ TEST(ShooterNetPlay, LeavingTheLobbyDropsOutAndLateComersAreToldWhy) {
     EXPECT_EQ(late.lostReason(), "比赛已经开始");
     EXPECT_EQ(net.host->stats().droppedPeers, 0u);
     EXPECT_EQ(net.host->playerCount(), 3);
+}
+
+// A connect that is never taken into a lobby gives up after kJoinTimeout
+// on the client's own clock, whether nothing answers at all or something
+// speaks the transport but never our lobby; not a moment before.
+TEST(ShooterNetPlay, AConnectNeverTakenInIsGivenUpOnTheClientsClock) {
+    ASSERT_TRUE(UseEnet());
+    for (bool transportAnswers : {false, true}) {
+        const char* what = transportAnswers ? "a silent host" : "nobody there";
+        ENetAddress at{};
+        enet_address_set_host_ip(&at, "127.0.0.1");
+        at.port = 0;
+        ENetSocket sink = ENET_SOCKET_NULL;
+        ENetHost* silent = nullptr;
+        if (transportAnswers) {
+            silent = enet_host_create(&at, 4, 2, 0, 0);
+            ASSERT_NE(silent, nullptr);
+            enet_socket_get_address(silent->socket, &at);
+        } else {
+            // A port that swallows every datagram.
+            sink = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+            ASSERT_EQ(enet_socket_bind(sink, &at), 0);
+            enet_socket_get_address(sink, &at);
+        }
+        NetClient c;
+        ASSERT_TRUE(c.Connect("127.0.0.1", at.port, "小星"));
+        double now = 100;  // any clock; the count starts at the first Service
+        for (; now < 100 + NetClient::kJoinTimeout - 0.05; now += 0.05) {
+            c.Service(now);
+            if (silent) {
+                ENetEvent e;
+                while (enet_host_service(silent, &e, 0) > 0)
+                    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+            }
+            std::this_thread::yield();
+        }
+        EXPECT_FALSE(c.lost()) << what;
+        EXPECT_TRUE(c.lostReason().empty()) << what;
+        EXPECT_EQ(c.connected(), transportAnswers) << what;
+        c.Service(100 + NetClient::kJoinTimeout);
+        EXPECT_TRUE(c.lost()) << what;
+        EXPECT_FALSE(c.connected()) << what;
+        EXPECT_EQ(c.lostReason(), "连接超时") << what;
+        c.Service(200);  // serving a lost connection does nothing
+        EXPECT_EQ(c.lostReason(), "连接超时") << what;
+        if (silent) enet_host_destroy(silent);
+        if (sink != ENET_SOCKET_NULL) enet_socket_destroy(sink);
+    }
+}
+
+// A host that closes its game, in the lobby or in the match, tells its
+// players: they lose the connection at once with the reason, no hang.
+TEST(ShooterNetPlay, PlayersHearTheHostLeaveInTheLobbyAndInTheMatch) {
+    for (bool started : {false, true}) {
+        Loopback net(29, 2, 1, started);
+        net.AddBots(2);
+        for (int t = 0; t < 10; ++t) net.Tick();
+        net.host.reset();
+        for (auto& c : net.clients) {
+            for (int i = 0; i < 2000 && !c->lost(); ++i) c->Service();
+            EXPECT_TRUE(c->lost()) << started;
+            EXPECT_FALSE(c->connected()) << started;
+            EXPECT_EQ(c->lostReason(), "主机已离开") << started;
+        }
+    }
 }
 
 // A player's device fills an input every frame, lobby or not: waiting for
