@@ -661,5 +661,39 @@ TEST(ShooterNetPlay, RawDatagramsOverTheBufferAreDroppedNotFatal) {
     enet_socket_destroy(s);
 }
 
+// A lobby can be waited in for long: a menu that says "ready" and fills an
+// input every frame is no flood, while a connection that never asks to join
+// is let go after five seconds of ticks, so silent ones cannot hold seats.
+TEST(ShooterNetPlay, TheLobbyBearsAChattyMenuAndLetsSilentConnectionsGo) {
+    Loopback net(37, 1, 1, false);
+    NetClient& c = *net.clients[0];
+    RawPeer raw(net.host->port());
+    ASSERT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return raw.connected;
+    }));
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        c.SetReady(true);
+        c.SendInput(net.Scripted(0));
+        net.Tick();
+        raw.Service();
+        if (frame == 4 * 60) {
+            EXPECT_FALSE(raw.dropped);
+        }
+    }
+    EXPECT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return raw.dropped;
+    }));
+    EXPECT_EQ(net.match.tick(), 0);
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_FALSE(c.lost());
+    ASSERT_EQ(net.host->roster().size(), 2u);
+    EXPECT_TRUE(net.host->roster()[1].ready);
+    EXPECT_TRUE(net.host->AllReady());
+    EXPECT_TRUE(net.host->Start());
+}
+
 }  // namespace
 }  // namespace jv::shooter::net
