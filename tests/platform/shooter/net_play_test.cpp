@@ -196,6 +196,15 @@ TEST(ShooterNetPlay, TwoClientsReadyUpInTheLobbyAndBothSeeTheStart) {
     EXPECT_TRUE(everyoneSees("房主:等待:-1* 玩家1:等待:-1 玩家2:等待:-1 ")) << Seen(b.roster());
     EXPECT_EQ(a.rosterIndex(), 1);
     EXPECT_EQ(b.rosterIndex(), 2);
+    // What the local network hears of this lobby, as a finder would read it.
+    const std::vector<std::uint8_t> said = Encode(net.host->Announcement());
+    auto told = Decode(said.data(), said.size());
+    ASSERT_TRUE(told);
+    const auto& game = std::get<AnnounceMessage>(*told);
+    EXPECT_EQ(game.gamePort, net.host->port());
+    EXPECT_EQ(game.players, 3);
+    EXPECT_EQ(game.maxPlayers, 17);
+    EXPECT_EQ(game.hostName, "房主");
     net.bots.Add(net.match.AddCharacter("机器人1", -1, 100));
     for (int t = 0; t < 30; ++t) net.Tick();
     EXPECT_EQ(net.match.tick(), 0);  // the lobby steps no match
