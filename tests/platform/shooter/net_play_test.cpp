@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/shooter/bot.h"
+#include "platform/shooter/net/enet_use.h"
 #include "platform/shooter/net/net_client.h"
 #include "platform/shooter/net/net_host.h"
 #include "platform/shooter/net/net_message.h"
@@ -17,24 +18,48 @@ namespace {
 
 // A host and its clients on 127.0.0.1, all stepped by hand in this thread:
 // each tick the clients send, the host reads, steps and sends, the clients
-// read. Waits are counted in rounds, never in wall time.
+// read. Waits are counted in rounds, never in wall time. The host only
+// serves unless told to play; the clients ready up and the match starts
+// unless told to stay in the lobby.
 struct Loopback {
-    explicit Loopback(std::uint64_t seed, int clientCount, int snapshotInterval = 1)
+    explicit Loopback(std::uint64_t seed, int clientCount, int snapshotInterval = 1, bool start = true,
+                      HostSettings s = Serving())
         : match(Arena::Standard(), seed), bots(match.arena()) {
-        HostSettings s;
         s.snapshotInterval = snapshotInterval;
         s.bindAddress = "127.0.0.1";
         host = std::make_unique<NetHost>(match, s);
         EXPECT_TRUE(host->Listen());
         EXPECT_NE(host->port(), 0);
         host->onLeft = [this](int id) { bots.Add(id); };
-        for (int i = 0; i < clientCount; ++i) {
-            clients.push_back(std::make_unique<NetClient>());
-            EXPECT_TRUE(clients.back()->Connect("127.0.0.1", host->port(), "玩家" + std::to_string(i + 1)));
-        }
+        for (int i = 0; i < clientCount; ++i) AddClient("玩家" + std::to_string(i + 1));
         EXPECT_TRUE(PumpUntil([&] {
             for (auto& c : clients)
-                if (!c->welcomed()) return false;
+                if (!c->joined()) return false;
+            return host->playerCount() == clientCount;
+        }));
+        if (start) StartMatch();
+    }
+    static HostSettings Serving() {
+        HostSettings s;
+        s.hostPlays = false;
+        return s;
+    }
+
+    NetClient& AddClient(const std::string& name) {
+        clients.push_back(std::make_unique<NetClient>());
+        EXPECT_TRUE(clients.back()->Connect("127.0.0.1", host->port(), name));
+        return *clients.back();
+    }
+
+    // Everyone ready, the host starts, every client has its character.
+    void StartMatch() {
+        for (auto& c : clients) c->SetReady(true);
+        host->SetHostReady(true);
+        EXPECT_TRUE(PumpUntil([&] { return host->AllReady(); }));
+        EXPECT_TRUE(host->Start());
+        EXPECT_TRUE(PumpUntil([&] {
+            for (auto& c : clients)
+                if (!c->started() || !c->welcomed()) return false;
             return true;
         }));
     }
@@ -138,6 +163,275 @@ TEST(ShooterNetPlay, TwoClientsAgreeWithTheHostOnEveryKillAndTheWinner) {
             EXPECT_GT(c.ackSequence(), 0u) << who;
         }
     }
+}
+
+HostSettings Playing(const std::string& hostName, int maxPlayers = 16) {
+    HostSettings s;
+    s.hostName = hostName;
+    s.maxPlayers = maxPlayers;
+    return s;
+}
+
+// What a roster says, in one line: "name:ready:character" per entry.
+std::string Seen(const std::vector<RosterEntry>& roster) {
+    std::string out;
+    for (const RosterEntry& e : roster)
+        out += e.name + (e.ready ? ":准备:" : ":等待:") + std::to_string(e.characterId) + (e.isHost ? "*" : "") + " ";
+    return out;
+}
+
+// The lobby: the host is entry 0, each client its own entry; every ready
+// flag a client changes is its own, every change reaches everyone, the host
+// cannot start until all are ready and ticking in the lobby steps nothing.
+// Then the start hands out characters, host first, and both clients hear it.
+TEST(ShooterNetPlay, TwoClientsReadyUpInTheLobbyAndBothSeeTheStart) {
+    Loopback net(21, 2, 1, false, Playing("房主"));
+    NetClient& a = *net.clients[0];
+    NetClient& b = *net.clients[1];
+    auto everyoneSees = [&](const std::string& want) {
+        return net.PumpUntil([&] {
+            return Seen(net.host->roster()) == want && Seen(a.roster()) == want && Seen(b.roster()) == want;
+        });
+    };
+    EXPECT_TRUE(everyoneSees("房主:等待:-1* 玩家1:等待:-1 玩家2:等待:-1 ")) << Seen(b.roster());
+    EXPECT_EQ(a.rosterIndex(), 1);
+    EXPECT_EQ(b.rosterIndex(), 2);
+    // What the local network hears of this lobby, as a finder would read it.
+    const std::vector<std::uint8_t> said = Encode(net.host->Announcement());
+    auto told = Decode(said.data(), said.size());
+    ASSERT_TRUE(told);
+    const auto& game = std::get<AnnounceMessage>(*told);
+    EXPECT_EQ(game.gamePort, net.host->port());
+    EXPECT_EQ(game.players, 3);
+    EXPECT_EQ(game.maxPlayers, 17);
+    EXPECT_EQ(game.hostName, "房主");
+    net.bots.Add(net.match.AddCharacter("机器人1", -1, 100));
+    for (int t = 0; t < 30; ++t) net.Tick();
+    EXPECT_EQ(net.match.tick(), 0);  // the lobby steps no match
+    EXPECT_FALSE(a.started());
+    EXPECT_EQ(a.snapshotTick(), 0u);
+
+    b.SetReady(true);
+    EXPECT_TRUE(everyoneSees("房主:等待:-1* 玩家1:等待:-1 玩家2:准备:-1 "));
+    a.SetReady(true);
+    net.host->SetHostReady(true);
+    EXPECT_TRUE(everyoneSees("房主:准备:-1* 玩家1:准备:-1 玩家2:准备:-1 "));
+    a.SetReady(false);  // changes its mind: only its own entry changes
+    EXPECT_TRUE(everyoneSees("房主:准备:-1* 玩家1:等待:-1 玩家2:准备:-1 "));
+    EXPECT_FALSE(net.host->AllReady());
+    EXPECT_FALSE(net.host->Start());
+    a.SetReady(true);
+    ASSERT_TRUE(net.PumpUntil([&] { return net.host->AllReady(); }));
+
+    ASSERT_TRUE(net.host->Start());
+    EXPECT_FALSE(net.host->Start());  // once
+    EXPECT_TRUE(net.host->started());
+    EXPECT_EQ(net.host->hostCharacterId(), 1);  // after the bot the owner added first
+    EXPECT_TRUE(everyoneSees("房主:准备:1* 玩家1:准备:2 玩家2:准备:3 "));
+    ASSERT_TRUE(net.PumpUntil([&] { return a.started() && b.started(); }));
+    EXPECT_EQ(a.characterId(), 2);
+    EXPECT_EQ(b.characterId(), 3);
+    EXPECT_EQ(net.match.character(1).name, "房主");
+    EXPECT_EQ(net.match.character(1).networkId, 0);
+    for (int t = 0; t < 10; ++t) net.Tick();
+    EXPECT_EQ(net.match.tick(), 10);
+    ASSERT_TRUE(net.PumpUntil([&] { return b.snapshotTick() == 10; }));
+    ASSERT_EQ(b.characters().size(), 4u);
+    EXPECT_EQ(b.characters()[1].name, "房主");
+    EXPECT_TRUE(b.characters()[1].remote);
+    EXPECT_FALSE(b.characters()[0].remote);
+    EXPECT_EQ(b.characters()[2].name, "玩家1");
+}
+
+// A player who walks out of the lobby takes no seat in the match; one who
+// comes after the start, or finds the lobby full, is told why and never
+// taken for an attacker.
+TEST(ShooterNetPlay, LeavingTheLobbyDropsOutAndLateComersAreToldWhy) {
+    Loopback net(23, 3, 1, false, Playing("房主", 3));
+    net.clients[1]->Disconnect();
+    ASSERT_TRUE(net.PumpUntil([&] {
+        return net.host->roster().size() == 3 && net.clients[0]->roster().size() == 3 &&
+               net.clients[2]->roster().size() == 3;
+    }));
+    EXPECT_EQ(Seen(net.clients[2]->roster()), "房主:等待:-1* 玩家1:等待:-1 玩家3:等待:-1 ");
+    EXPECT_EQ(net.clients[2]->rosterIndex(), 2);
+    EXPECT_FALSE(net.clients[1]->lost());  // it left by itself
+    EXPECT_TRUE(net.clients[1]->lostReason().empty());
+
+    NetClient& fourth = net.AddClient("玩家4");  // the third seat again
+    ASSERT_TRUE(net.PumpUntil([&] { return fourth.joined(); }));
+    NetClient& fifth = net.AddClient("玩家5");
+    ASSERT_TRUE(net.PumpUntil([&] { return fifth.lost(); }));
+    EXPECT_EQ(fifth.lostReason(), "游戏人数已满");
+
+    net.clients.erase(net.clients.begin() + 4);
+    net.clients.erase(net.clients.begin() + 1);
+    net.StartMatch();
+    EXPECT_EQ(net.match.characters().size(), 4u);  // the host and three players, nobody who left
+    for (const Character& c : net.match.characters()) EXPECT_NE(c.name, "玩家2");
+
+    NetClient& late = net.AddClient("玩家6");
+    for (int t = 0; t < 5000 && !late.lost(); ++t) net.Tick();
+    EXPECT_TRUE(late.lost());
+    EXPECT_EQ(late.lostReason(), "比赛已经开始");
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
+    EXPECT_EQ(net.host->playerCount(), 3);
+}
+
+// A connect that is never taken into a lobby gives up after kJoinTimeout
+// on the client's own clock, whether nothing answers at all or something
+// speaks the transport but never our lobby; not a moment before.
+TEST(ShooterNetPlay, AConnectNeverTakenInIsGivenUpOnTheClientsClock) {
+    ASSERT_TRUE(UseEnet());
+    for (bool transportAnswers : {false, true}) {
+        const char* what = transportAnswers ? "a silent host" : "nobody there";
+        ENetAddress at{};
+        enet_address_set_host_ip(&at, "127.0.0.1");
+        at.port = 0;
+        ENetSocket sink = ENET_SOCKET_NULL;
+        ENetHost* silent = nullptr;
+        if (transportAnswers) {
+            silent = enet_host_create(&at, 4, 2, 0, 0);
+            ASSERT_NE(silent, nullptr);
+            enet_socket_get_address(silent->socket, &at);
+        } else {
+            // A port that swallows every datagram.
+            sink = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+            ASSERT_EQ(enet_socket_bind(sink, &at), 0);
+            enet_socket_get_address(sink, &at);
+        }
+        NetClient c;
+        ASSERT_TRUE(c.Connect("127.0.0.1", at.port, "小星"));
+        double now = 100;  // any clock; the count starts at the first Service
+        for (; now < 100 + NetClient::kJoinTimeout - 0.05; now += 0.05) {
+            c.Service(now);
+            if (silent) {
+                ENetEvent e;
+                while (enet_host_service(silent, &e, 0) > 0)
+                    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+            }
+            std::this_thread::yield();
+        }
+        EXPECT_FALSE(c.lost()) << what;
+        EXPECT_TRUE(c.lostReason().empty()) << what;
+        EXPECT_EQ(c.connected(), transportAnswers) << what;
+        c.Service(100 + NetClient::kJoinTimeout);
+        EXPECT_TRUE(c.lost()) << what;
+        EXPECT_FALSE(c.connected()) << what;
+        EXPECT_EQ(c.lostReason(), "连接超时") << what;
+        c.Service(200);  // serving a lost connection does nothing
+        EXPECT_EQ(c.lostReason(), "连接超时") << what;
+        if (silent) enet_host_destroy(silent);
+        if (sink != ENET_SOCKET_NULL) enet_socket_destroy(sink);
+    }
+}
+
+// A host that closes its game, in the lobby or in the match, tells its
+// players: they lose the connection at once with the reason, no hang.
+TEST(ShooterNetPlay, PlayersHearTheHostLeaveInTheLobbyAndInTheMatch) {
+    for (bool started : {false, true}) {
+        Loopback net(29, 2, 1, started);
+        net.AddBots(2);
+        for (int t = 0; t < 10; ++t) net.Tick();
+        net.host.reset();
+        for (auto& c : net.clients) {
+            for (int i = 0; i < 2000 && !c->lost(); ++i) c->Service();
+            EXPECT_TRUE(c->lost()) << started;
+            EXPECT_FALSE(c->connected()) << started;
+            EXPECT_EQ(c->lostReason(), "主机已离开") << started;
+        }
+    }
+}
+
+// The own character runs ahead of the snapshots on the inputs the host has
+// not applied yet, by the match's own movement step, and lands where the
+// host puts it: first four steps walked while the host waits, then two
+// minutes of walking, turning, crouching and jumping with two inputs always
+// in flight. Each prediction is checked against the host's character once
+// the host has applied that input: no drift.
+TEST(ShooterNetPlay, TheOwnCharacterIsPredictedAheadAndReconciledWithTheHost) {
+    Loopback net(31, 1);
+    net.match.AddCharacter("木桩", -1, 100);  // stands still, so the match is not over at once
+    NetClient& c = *net.clients[0];
+    const int id = c.characterId();
+    auto hostTick = [&] {
+        net.host->Service();
+        net.host->Tick();
+        c.Service();
+    };
+    CharacterState p;
+    EXPECT_FALSE(c.Predicted(p));  // nothing before the first snapshot
+    PlayerInput still;
+    still.yaw = 30;
+    hostTick();  // the first snapshot: inputs may go out now
+    for (int t = 0; t < 5; ++t) {
+        c.SendInput(still);
+        hostTick();
+    }
+    ASSERT_TRUE(net.PumpUntil([&] { return c.ackSequence() == 5 && c.pendingInputs() == 0; }));
+    ASSERT_TRUE(c.Predicted(p));
+    const Vector3 start = net.match.character(id).feet;
+    EXPECT_NEAR(p.feet.x, start.x, 0.006);
+    EXPECT_NEAR(p.feet.z, start.z, 0.006);
+
+    // Four steps forward the host has not applied yet.
+    PlayerInput walk = still;
+    walk.moveZ = 1;
+    for (int i = 0; i < 4; ++i) c.SendInput(walk);
+    net.host->Service();
+    EXPECT_EQ(c.pendingInputs(), 4u);
+    ASSERT_TRUE(c.Predicted(p));
+    const CharacterState& seen = c.characters()[static_cast<std::size_t>(id)].state;
+    const float ahead = 4 * 5.0f * Match::kTick;  // walking speed
+    EXPECT_NEAR(p.feet.x - seen.feet.x, std::sin(30 * 3.14159265f / 180) * ahead, 0.01);
+    EXPECT_NEAR(p.feet.z - seen.feet.z, std::cos(30 * 3.14159265f / 180) * ahead, 0.01);
+    const CharacterState guessed = p;
+    for (int t = 0; t < 4; ++t) hostTick();  // the host walks the queued steps, one a tick
+    ASSERT_TRUE(net.PumpUntil([&] { return c.ackSequence() == 9; }));
+    EXPECT_EQ(c.pendingInputs(), 0u);
+    const Character& h = net.match.character(id);
+    EXPECT_NEAR(guessed.feet.x, h.feet.x, 0.01);
+    EXPECT_NEAR(guessed.feet.z, h.feet.z, 0.01);
+    ASSERT_TRUE(c.Predicted(p));
+    EXPECT_NEAR(p.feet.x, h.feet.x, 0.006);
+    EXPECT_NEAR(p.feet.z, h.feet.z, 0.006);
+
+    // Two inputs always in flight.
+    auto scripted = [](int k) {
+        PlayerInput in;
+        in.moveZ = 1;
+        in.moveX = k / 90 % 2 == 0 ? 0.0f : 0.5f;
+        in.yaw = 30 + static_cast<float>(k) * 1.5f;
+        in.jump = k % 40 == 10;
+        in.crouch = k % 150 > 120;
+        return in;
+    };
+    std::vector<CharacterState> predicted;
+    std::vector<Vector3> hostFeet;
+    int airborne = 0;
+    for (int k = 0; k < 2; ++k) {
+        c.SendInput(scripted(k));
+        ASSERT_TRUE(c.Predicted(p));
+        predicted.push_back(p);
+    }
+    for (int k = 2; k < 7200; ++k) {
+        hostTick();  // applies input k - 2
+        hostFeet.push_back(net.match.character(id).feet);
+        airborne += net.match.character(id).grounded ? 0 : 1;
+        c.SendInput(scripted(k));
+        ASSERT_TRUE(c.Predicted(p));
+        predicted.push_back(p);
+    }
+    EXPECT_GT(airborne, 200);  // the jumps were there to replay
+    double worst = 0;
+    for (std::size_t k = 0; k < hostFeet.size(); ++k) {
+        Vector3 d = predicted[k].feet - hostFeet[k];
+        worst = std::max(worst, static_cast<double>(d.magnitude()));
+    }
+    EXPECT_LT(worst, 0.02) << "the prediction strayed from the host";
+    float walked = 0;
+    for (std::size_t k = 1; k < hostFeet.size(); ++k) walked += (hostFeet[k] - hostFeet[k - 1]).magnitude();
+    EXPECT_GT(walked, 300.0f);  // it went places, walls included
 }
 
 // A player's device fills an input every frame, lobby or not: waiting for
@@ -301,7 +595,7 @@ TEST(ShooterNetPlay, HostileTrafficLeavesTheHostServingAndNobodyActsForAnother) 
     for (Case& c : cases) {
         if (std::string(c.what) == "flood")
             for (std::uint32_t i = 1; i <= 200; ++i) c.packets.push_back({0, InputBytes(i, 7, false)});
-        Loopback net(7, 1);
+        Loopback net(7, 1, 1, false);
         net.AddBots(3);
         RawPeer raw(net.host->port());
         ASSERT_TRUE(net.PumpUntil([&] {
@@ -309,7 +603,16 @@ TEST(ShooterNetPlay, HostileTrafficLeavesTheHostServingAndNobodyActsForAnother) 
             return raw.connected;
         })) << c.what;
         if (c.helloFirst) {
+            // It joins the lobby and readies up like a player.
             raw.Send(1, hello);
+            raw.Send(1, Encode(ReadyMessage{true}));
+            ASSERT_TRUE(net.PumpUntil([&] {
+                raw.Service();
+                return net.host->playerCount() == 2;
+            })) << c.what;
+        }
+        net.StartMatch();
+        if (c.helloFirst) {
             ASSERT_TRUE(net.PumpUntil([&] {
                 raw.Service();
                 return raw.character >= 0;
@@ -365,6 +668,40 @@ TEST(ShooterNetPlay, RawDatagramsOverTheBufferAreDroppedNotFatal) {
     EXPECT_GT(net.clients[0]->snapshotTick(), before);
     EXPECT_LT(net.host->stats().largestSnapshotBytes, kMaxMessageBytes);
     enet_socket_destroy(s);
+}
+
+// A lobby can be waited in for long: a menu that says "ready" and fills an
+// input every frame is no flood, while a connection that never asks to join
+// is let go after five seconds of ticks, so silent ones cannot hold seats.
+TEST(ShooterNetPlay, TheLobbyBearsAChattyMenuAndLetsSilentConnectionsGo) {
+    Loopback net(37, 1, 1, false);
+    NetClient& c = *net.clients[0];
+    RawPeer raw(net.host->port());
+    ASSERT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return raw.connected;
+    }));
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        c.SetReady(true);
+        c.SendInput(net.Scripted(0));
+        net.Tick();
+        raw.Service();
+        if (frame == 4 * 60) {
+            EXPECT_FALSE(raw.dropped);
+        }
+    }
+    EXPECT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return raw.dropped;
+    }));
+    EXPECT_EQ(net.match.tick(), 0);
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_FALSE(c.lost());
+    ASSERT_EQ(net.host->roster().size(), 2u);
+    EXPECT_TRUE(net.host->roster()[1].ready);
+    EXPECT_TRUE(net.host->AllReady());
+    EXPECT_TRUE(net.host->Start());
 }
 
 }  // namespace
