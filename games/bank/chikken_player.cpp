@@ -134,17 +134,14 @@ void ChikkenPlayer::Sensors() {
     Puck = sense ? sense->Puck : Ref<GameObject>();
 
     CanMove = false;
-    // Only the bank has cars: in the chicken yard no feeler could find one,
-    // so none is put out.
-    bool feelers[3] = {false, false, false};
-    if (isBankGame) {
-        const Transform& t = transform();
-        Vector2 right = t.right().xy(), up = t.up().xy();
-        Vector2 a = t.position2D() + right * frontSensorPos.x + up * frontSensorPos.y;
-        feelers[0] = FeelsCar(a, right, kFrontFeelerLength);
-        feelers[1] = FeelsCar(a + up * FrontSideSensorPosition, Turned(right, kFeelerTurn), SensorLenght);
-        feelers[2] = FeelsCar(a - up * FrontSideSensorPosition, Turned(right, -kFeelerTurn), SensorLenght);
-    }
+    const Transform& t = transform();
+    Vector2 right = t.right().xy(), up = t.up().xy();
+    Vector2 a = t.position2D() + right * frontSensorPos.x + up * frontSensorPos.y;
+    const bool feelers[3] = {
+        FeelsCar(a, right, kFrontFeelerLength),
+        FeelsCar(a + up * FrontSideSensorPosition, Turned(right, kFeelerTurn), SensorLenght),
+        FeelsCar(a - up * FrontSideSensorPosition, Turned(right, -kFeelerTurn), SensorLenght),
+    };
     for (bool car : feelers) {
         if (!car) continue;
         CanMove = true;
