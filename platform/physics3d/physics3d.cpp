@@ -71,7 +71,18 @@ struct Joint::Constraint {
 };
 
 struct Physics3DSystem::Impl {
-    btDefaultCollisionConfiguration config;
+    // Bullet's pools hold 4096 manifolds and 4096 pair algorithms, and
+    // their memory is cleared whenever a world is made: megabytes for a
+    // scene with a few 3D bodies. Past a smaller pool Bullet takes memory
+    // from the heap, with the same results.
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
+    btDefaultCollisionConfiguration config{Pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
