@@ -11,7 +11,12 @@ void Sinking::Update() {
     transform().SetLocalScale(Vector3::one() * (1 - 0.7f * done));
     // Listing over as it goes down.
     transform().RotateZ(25 * Time::deltaTime());
-    for (ShapeRenderer* look : gameObject().GetComponentsInChildren<ShapeRenderer>()) look->alpha = 1 - done;
+    if (!looked_) {
+        for (ShapeRenderer* look : gameObject().GetComponentsInChildren<ShapeRenderer>()) looks_.emplace_back(look);
+        looked_ = true;
+    }
+    for (const Ref<ShapeRenderer>& r : looks_)
+        if (ShapeRenderer* look = r.get()) look->alpha = 1 - done;
     if (age_ >= LifeTime) Destroy(&gameObject());
 }
 

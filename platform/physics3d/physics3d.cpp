@@ -33,6 +33,7 @@ struct ContactInfo {
     std::vector<ContactPoint> points;  // normals from b towards a
     Vector3 relative;                  // velocity of b minus a
 };
+const ContactInfo kNoContactInfo;
 
 }  // namespace
 
@@ -70,7 +71,18 @@ struct Joint::Constraint {
 };
 
 struct Physics3DSystem::Impl {
-    btDefaultCollisionConfiguration config;
+    // Bullet's pools hold 4096 manifolds and 4096 pair algorithms, and
+    // their memory is cleared whenever a world is made: megabytes for a
+    // scene with a few 3D bodies. Past a smaller pool Bullet takes memory
+    // from the heap, with the same results.
+    static btDefaultCollisionConstructionInfo Pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
+    btDefaultCollisionConfiguration config{Pools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -153,6 +165,13 @@ struct Physics3DSystem::Impl {
             Collider* a = ColliderOf(m->getBody0());
             Collider* b = ColliderOf(m->getBody1());
             if (!a || !b) continue;
+            if (a->isTrigger || b->isTrigger) {
+                // A trigger is told only that the pair touches: no points, no velocities.
+                bool touching = false;
+                for (int k = 0; k < m->getNumContacts() && !touching; ++k) touching = !(m->getContactPoint(k).getDistance() > 0);
+                if (touching) pairs.Touch(a, b, true, kNoContactInfo);
+                continue;
+            }
             ContactInfo info;
             for (int k = 0; k < m->getNumContacts(); ++k) {
                 const btManifoldPoint& p = m->getContactPoint(k);
@@ -165,7 +184,7 @@ struct Physics3DSystem::Impl {
                 return rb ? V(rb->getLinearVelocity()) : Vector3{};
             };
             info.relative = velocityOf(m->getBody1()) - velocityOf(m->getBody0());
-            pairs.Touch(a, b, a->isTrigger || b->isTrigger, info);
+            pairs.Touch(a, b, false, info);
         }
     }
 

@@ -29,8 +29,21 @@ int DistanceComparer::Compare(const Component* x, const Component* y) const {
 
 std::vector<Component*> NearestFirst(const SenseSearch& search, const Transform& self, float radius, int layerMask) {
     std::vector<Component*> found = search.Overlap(self.position(), radius, layerMask);
-    // A fresh comparer each search: the reference is wherever the sensor is now.
-    std::sort(found.begin(), found.end(), DistanceComparer(self));
+    if (found.size() < 2) return found;
+    // Each distance is worked out once, as DistanceComparer works it out,
+    // and the sort compares only those: the same comparisons give the same
+    // order, ties included, at a fraction of the transform reads.
+    struct Keyed {
+        float distance;
+        Component* collider;
+    };
+    const Vector3 from = self.position();
+    // Kept between searches: sensors search every frame.
+    static thread_local std::vector<Keyed> keyed;
+    keyed.clear();
+    for (Component* c : found) keyed.push_back({(c->transform().position() - from).sqrMagnitude(), c});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return x.distance < y.distance; });
+    for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].collider;
     return found;
 }
 

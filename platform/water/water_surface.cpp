@@ -70,15 +70,27 @@ void WaterSurface::ObjectEnteredWater(Vector3 position, float speed, int size, b
 void WaterSurface::FixedUpdate() {
     const float dt = Time::deltaTime();
     const size_t n = height_.size();
+    if (n == 0) return;
     const float dx = ColumnSpacing();
     const float c2 = waveSpeed * waveSpeed / (dx * dx);
-    for (size_t i = 0; i < n; ++i) {
-        const float left = height_[i > 0 ? i - 1 : i], right = height_[i + 1 < n ? i + 1 : i];
-        pull_[i] = c2 * (left + right - 2 * height_[i]);
+    // The end columns are their own missing neighbour. Plain pointers: the
+    // rows never overlap, so the loops need not reload them.
+    {
+        const float* __restrict h = height_.data();
+        float* __restrict pull = pull_.data();
+        pull[0] = c2 * (h[0] + h[n > 1 ? 1 : 0] - 2 * h[0]);
+        for (size_t i = 1; i + 1 < n; ++i) pull[i] = c2 * (h[i - 1] + h[i + 1] - 2 * h[i]);
+        if (n > 1) pull[n - 1] = c2 * (h[n - 2] + h[n - 1] - 2 * h[n - 1]);
     }
-    for (size_t i = 0; i < n; ++i) {
-        speed_[i] += (pull_[i] - tension * height_[i] - damping * speed_[i]) * dt;
-        height_[i] += speed_[i] * dt;
+    {
+        float* __restrict h = height_.data();
+        float* __restrict v = speed_.data();
+        const float* __restrict pull = pull_.data();
+        const float k = tension, d = damping;
+        for (size_t i = 0; i < n; ++i) {
+            v[i] += (pull[i] - k * h[i] - d * v[i]) * dt;
+            h[i] += v[i] * dt;
+        }
     }
 }
 
@@ -88,7 +100,8 @@ void WaterSurface::Draw() {
     if (!line_ || !body_) return;
     const size_t n = height_.size();
     line_->points.resize(n);
-    for (size_t i = 0; i < n; ++i) line_->points[i] = {-width / 2 + static_cast<float>(i) * ColumnSpacing(), height_[i]};
+    const float dx = ColumnSpacing();
+    for (size_t i = 0; i < n; ++i) line_->points[i] = {-width / 2 + static_cast<float>(i) * dx, height_[i]};
     body_->points = line_->points;
     body_->points.push_back({width / 2, -depth});
     body_->points.push_back({-width / 2, -depth});
