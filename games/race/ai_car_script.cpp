@@ -1,5 +1,6 @@
 #include "games/race/ai_car_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "games/race/race_game_controller.h"
@@ -8,6 +9,9 @@ namespace jv {
 
 namespace {
 constexpr int kSwerveFactor = 3;  // per feeler: both touching turn twice as far
+// Well over the rounding of the check below, and under the 0.04 by which
+// the feelers' base clears the car's own wheels.
+constexpr float kFeelerMargin = 0.01f;
 
 Vector2 Turned(Vector2 v, float degrees) {
     float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
@@ -57,7 +61,28 @@ float AIcarScript::AngleToNode() const {
     return std::atan2(to.y, to.x) * kRad2Deg;
 }
 
+bool AIcarScript::CarWithinFeeler(Vector2 from, Vector2 direction) const {
+    if (cars.empty()) return true;
+    const float length = direction.magnitude();
+    if (!(length > 0)) return true;
+    const Vector2 along = direction * (1 / length);
+    // The ray sees the bodies where the last step left them: their centres,
+    // not the transforms, and a margin over the wheels' half-diagonal. This
+    // car's own body is one of them: the feelers start clear of it and
+    // point away, but after a put-back its body is still where it was.
+    const float reach = wheelsReach + kFeelerMargin;
+    for (const Ref<Rigidbody2D>& car : cars) {
+        const Rigidbody2D* body = car.get();
+        if (!body) continue;
+        const Vector2 to = body->position() - from;
+        const float t = std::clamp(Vector2::Dot(to, along), 0.0f, SensorLenght);
+        if ((to - along * t).sqrMagnitude() <= reach * reach) return true;
+    }
+    return false;
+}
+
 bool AIcarScript::FeelerTouchesWheels(Vector2 from, Vector2 direction) const {
+    if (!CarWithinFeeler(from, direction)) return false;
     RaycastHit2D hit = Physics2D::Raycast(from, direction, SensorLenght, layerMask);
     return hit && hit.collider->gameObject().CompareTag("Wheels");
 }

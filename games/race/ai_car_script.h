@@ -32,6 +32,12 @@ public:
     float FrontSideSensorPosition = 0.2f;
     int layerMask = LayerMask::kAll;
     bool avoiding = false;
+    // Every car's body in the race, this one's too, and how far a car's
+    // wheels reach from its body's centre. A feeler with none of them in
+    // reach cannot touch wheels and skips its ray; left empty, every
+    // feeler casts.
+    std::vector<Ref<Rigidbody2D>> cars;
+    float wheelsReach = 0;
 
     void Awake() override;
     void Start() override;
@@ -56,6 +62,7 @@ private:
     // Degrees of the direction from the car to waypoint `curnode`.
     float AngleToNode() const;
     bool FeelerTouchesWheels(Vector2 from, Vector2 direction) const;
+    bool CarWithinFeeler(Vector2 from, Vector2 direction) const;
     void ReachedWaypoint();
 
     float liftFor_ = 0;  // left of a mistake
