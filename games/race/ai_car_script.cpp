@@ -61,20 +61,23 @@ float AIcarScript::AngleToNode() const {
     return std::atan2(to.y, to.x) * kRad2Deg;
 }
 
+void AIcarScript::FindCarsForFeelers() {
+    carsAt_.clear();
+    for (const Ref<Rigidbody2D>& car : cars) {
+        const Rigidbody2D* body = car.get();
+        // A car switched off has no body in the world for a ray to meet.
+        if (body && body->gameObject().activeInHierarchy()) carsAt_.push_back(body->position());
+    }
+}
+
 bool AIcarScript::CarWithinFeeler(Vector2 from, Vector2 direction) const {
     if (cars.empty()) return true;
     const float length = direction.magnitude();
     if (!(length > 0)) return true;
     const Vector2 along = direction * (1 / length);
-    // The ray sees the bodies where the last step left them: their centres,
-    // not the transforms, and a margin over the wheels' half-diagonal. This
-    // car's own body is one of them: the feelers start clear of it and
-    // point away, but after a put-back its body is still where it was.
     const float reach = wheelsReach + kFeelerMargin;
-    for (const Ref<Rigidbody2D>& car : cars) {
-        const Rigidbody2D* body = car.get();
-        if (!body) continue;
-        const Vector2 to = body->position() - from;
+    for (Vector2 at : carsAt_) {
+        const Vector2 to = at - from;
         const float t = std::clamp(Vector2::Dot(to, along), 0.0f, SensorLenght);
         if ((to - along * t).sqrMagnitude() <= reach * reach) return true;
     }
@@ -97,6 +100,7 @@ void AIcarScript::FixedUpdate() {
     const Vector2 base = t.position2D() + nose * frontSensorPos.x + left * frontSensorPos.y;
     avoiding = false;
     int m = 0;
+    FindCarsForFeelers();
     if (FeelerTouchesWheels(base + left * FrontSideSensorPosition, Turned(nose, kFeelerAngle))) {
         avoiding = true;
         m = kSwerveFactor;

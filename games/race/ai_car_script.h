@@ -62,10 +62,16 @@ private:
     // Degrees of the direction from the car to waypoint `curnode`.
     float AngleToNode() const;
     bool FeelerTouchesWheels(Vector2 from, Vector2 direction) const;
+    // The rays see the bodies where the last step left them: their
+    // centres, not the transforms. This car's own body is one of them: the
+    // feelers start clear of it and point away, but after a put-back its
+    // body is still where it was.
+    void FindCarsForFeelers();
     bool CarWithinFeeler(Vector2 from, Vector2 direction) const;
     void ReachedWaypoint();
 
     float liftFor_ = 0;  // left of a mistake
+    std::vector<Vector2> carsAt_;  // this step's bodies of `cars`
 };
 
 }  // namespace jv
