@@ -1,5 +1,6 @@
 #include "games/race/ai_car_script.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "games/race/race_game_controller.h"
@@ -8,6 +9,9 @@ namespace jv {
 
 namespace {
 constexpr int kSwerveFactor = 3;  // per feeler: both touching turn twice as far
+// Well over the rounding of the check below, and under the 0.04 by which
+// the feelers' base clears the car's own wheels.
+constexpr float kFeelerMargin = 0.01f;
 
 Vector2 Turned(Vector2 v, float degrees) {
     float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
@@ -57,7 +61,31 @@ float AIcarScript::AngleToNode() const {
     return std::atan2(to.y, to.x) * kRad2Deg;
 }
 
+void AIcarScript::FindCarsForFeelers() {
+    carsAt_.clear();
+    for (const Ref<Rigidbody2D>& car : cars) {
+        const Rigidbody2D* body = car.get();
+        // A car switched off has no body in the world for a ray to meet.
+        if (body && body->gameObject().activeInHierarchy()) carsAt_.push_back(body->position());
+    }
+}
+
+bool AIcarScript::CarWithinFeeler(Vector2 from, Vector2 direction) const {
+    if (cars.empty()) return true;
+    const float length = direction.magnitude();
+    if (!(length > 0)) return true;
+    const Vector2 along = direction * (1 / length);
+    const float reach = wheelsReach + kFeelerMargin;
+    for (Vector2 at : carsAt_) {
+        const Vector2 to = at - from;
+        const float t = std::clamp(Vector2::Dot(to, along), 0.0f, SensorLenght);
+        if ((to - along * t).sqrMagnitude() <= reach * reach) return true;
+    }
+    return false;
+}
+
 bool AIcarScript::FeelerTouchesWheels(Vector2 from, Vector2 direction) const {
+    if (!CarWithinFeeler(from, direction)) return false;
     RaycastHit2D hit = Physics2D::Raycast(from, direction, SensorLenght, layerMask);
     return hit && hit.collider->gameObject().CompareTag("Wheels");
 }
@@ -72,6 +100,7 @@ void AIcarScript::FixedUpdate() {
     const Vector2 base = t.position2D() + nose * frontSensorPos.x + left * frontSensorPos.y;
     avoiding = false;
     int m = 0;
+    FindCarsForFeelers();
     if (FeelerTouchesWheels(base + left * FrontSideSensorPosition, Turned(nose, kFeelerAngle))) {
         avoiding = true;
         m = kSwerveFactor;

@@ -32,6 +32,12 @@ public:
     float FrontSideSensorPosition = 0.2f;
     int layerMask = LayerMask::kAll;
     bool avoiding = false;
+    // Every car's body in the race, this one's too, and how far a car's
+    // wheels reach from its body's centre. A feeler with none of them in
+    // reach cannot touch wheels and skips its ray; left empty, every
+    // feeler casts.
+    std::vector<Ref<Rigidbody2D>> cars;
+    float wheelsReach = 0;
 
     void Awake() override;
     void Start() override;
@@ -56,9 +62,16 @@ private:
     // Degrees of the direction from the car to waypoint `curnode`.
     float AngleToNode() const;
     bool FeelerTouchesWheels(Vector2 from, Vector2 direction) const;
+    // The rays see the bodies where the last step left them: their
+    // centres, not the transforms. This car's own body is one of them: the
+    // feelers start clear of it and point away, but after a put-back its
+    // body is still where it was.
+    void FindCarsForFeelers();
+    bool CarWithinFeeler(Vector2 from, Vector2 direction) const;
     void ReachedWaypoint();
 
     float liftFor_ = 0;  // left of a mistake
+    std::vector<Vector2> carsAt_;  // this step's bodies of `cars`
 };
 
 }  // namespace jv

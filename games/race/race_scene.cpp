@@ -260,18 +260,23 @@ void BuildRaceScene(int map) {
     for (int k = 3; k > firstBot; --k) std::swap(slot[static_cast<size_t>(k)], slot[static_cast<size_t>(Random::Range(firstBot, k + 1))]);
     // Humans first, then bots, each in seat order: the controller finds the
     // cars in this order.
+    std::vector<Ref<Rigidbody2D>> cars;
+    std::vector<AIcarScript*> bots;
     for (int k = 0; k < 4; ++k) {
         const std::string colour = SeatColorName(k);
         if (k == 0 && BotsOnly()) {
             // Red has no separate bot: in a bots-only run its own car drives itself.
             auto* bot = BuildCar<AIcarScript>(k, level->starts[slot[0]], true);
             bot->Path = path;
+            cars.push_back(bot->rb);
+            bots.push_back(bot);
             controller->Player[0] = &bot->gameObject();
             controller->PlayerJoystick[0] = BuildSeatStick(*canvas, k, "Horizontal" + colour, "Vertical" + colour);
             continue;
         }
         auto* car = BuildCar<RaceCar>(k, level->starts[static_cast<size_t>(k)], false);
         car->RGC = controller;
+        cars.push_back(car->rb);
         car->HorizontalAxys = "Horizontal" + colour;
         car->VertivcalAxys = "Vertical" + colour;
         GameObject* stick = BuildSeatStick(*canvas, k, car->HorizontalAxys, car->VertivcalAxys);
@@ -282,7 +287,15 @@ void BuildRaceScene(int map) {
     for (int k = 1; k < 4; ++k) {
         auto* bot = BuildCar<AIcarScript>(k, level->starts[slot[static_cast<size_t>(k)]], true);
         bot->Path = path;
+        cars.push_back(bot->rb);
+        bots.push_back(bot);
         controller->AIPlayer.push_back(&bot->gameObject());
+    }
+    // Every bot knows where all the cars are, so its feelers cast only when
+    // one is in reach.
+    for (AIcarScript* bot : bots) {
+        bot->cars = cars;
+        bot->wheelsReach = std::hypot(kCarWidth, kCarLength) / 2;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "games/run/run_game_controller.h"
+#include "games/run/saw_script.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/shape_renderer.h"
 #include "platform/store/player_prefs.h"
@@ -172,6 +173,9 @@ void PlayerScript::GoOut(GameObject* parent, bool vibrate) {
     if (vibrate) VibrateIfOn();
     if (Cups())
         if (RunGameController* c = Controller()) c->AddNameLuser(gameObject().name);
+    // On a saw the burst goes round with the blade.
+    if (parent)
+        if (auto* blade = parent->GetComponentInChildren<SawScript>()) parent = &blade->gameObject();
     if (goingOut)
         World::Current().Instantiate(goingOut, transform().position(), Quaternion::identity(), parent, "GoingOut");
     Destroy(&gameObject());

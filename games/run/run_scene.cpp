@@ -105,12 +105,18 @@ std::vector<Vector2> SawOutline(float radius) {
     return pts;
 }
 
-void SawLook(GameObject& o, float radius) {
-    auto* blade = AddLook(o, ShapeRenderer::Shape::Polygon, Color::Hex(0xB0BEC5), 8);
+// The turning blade is a child of the saw's collider. A round collider
+// turned about its centre is the same to the physics, and one that stays
+// still is not handed to the physics again every step.
+void AddBlade(GameObject& saw, float radius, float spin) {
+    HideColliderDrawing(saw);
+    GameObject* o = CreateObject(saw.name + "Blade", &saw);
+    auto* blade = AddLook(*o, ShapeRenderer::Shape::Polygon, Color::Hex(0xB0BEC5), 8);
     blade->points = SawOutline(radius);
     blade->outlineColor = Color::Hex(0x37474F);
-    GameObject* hub = CreateObject(o.name + "Hub", &o);
+    GameObject* hub = CreateObject(saw.name + "Hub", o);
     AddLook(*hub, ShapeRenderer::Shape::Circle, Color::Hex(0x546E7A), 9)->radius = radius * 0.25f;
+    o->AddComponent<SawScript>()->RotationSpeed = spin;
 }
 
 void BuildPiece(const RunPiece& p, int index) {
@@ -185,8 +191,7 @@ void BuildPiece(const RunPiece& p, int index) {
             o->transform().SetPosition(p.centre);
             auto* c = o->AddComponent<CircleCollider2D>();
             c->radius = p.radius;
-            SawLook(*o, p.radius);
-            o->AddComponent<SawScript>()->RotationSpeed = p.spin;
+            AddBlade(*o, p.radius, p.spin);
             break;
         }
     }
@@ -207,8 +212,7 @@ void BuildMover(const RunMover& m, int index) {
     if (m.saw) {
         mover->tag = "Track1";
         mover->AddComponent<CircleCollider2D>()->radius = m.radius;
-        SawLook(*mover, m.radius);
-        mover->AddComponent<SawScript>()->RotationSpeed = m.spin;
+        AddBlade(*mover, m.radius, m.spin);
     } else {
         mover->tag = m.tag;
         auto* box = mover->AddComponent<BoxCollider2D>();

@@ -103,6 +103,51 @@ TEST_F(AIcarScriptTest, FeelersNoticeACarAheadToEitherSide) {
     }
 }
 
+// The feelers skip their ray when no car is in reach of it: around the
+// nose, at every distance and angle, they still see exactly what an
+// unfiltered ray sees.
+TEST_F(AIcarScriptTest, FeelersSeeWhatTheirRaysSee) {
+    PlayStarted(1, 0);
+    for (int seat : {0, 3}) Body(seat)->SetSimulated(false);
+    // Held as in the countdown: nobody drives, the feelers still look.
+    for (int seat : {1, 2}) {
+        Bot(seat)->IsSMove = false;
+        Body(seat)->SetVelocity({0, 0});
+    }
+    AIcarScript* blue = Bot(1);
+    Transform& t = blue->transform();
+    blue->LastRotation = Quaternion::Z(0);
+    t.SetPosition2D({0, 0});  // the oval's infield, clear of every wall
+    auto rayTouches = [&](Vector2 from, float turn) {
+        const Vector2 nose = t.right().xy();
+        const float r = turn * kDeg2Rad;
+        const Vector2 d{nose.x * std::cos(r) - nose.y * std::sin(r), nose.x * std::sin(r) + nose.y * std::cos(r)};
+        RaycastHit2D hit = Physics2D::Raycast(from, d, blue->SensorLenght, blue->layerMask);
+        return hit && hit.collider->gameObject().CompareTag("Wheels");
+    };
+    int seen = 0, checked = 0;
+    for (float angle : {0.0f, 40.0f, 90.0f})
+        for (int i = 0; i <= 14; ++i)
+            for (int j = -10; j <= 10; ++j) {
+                const Vector2 offset{0.1f * static_cast<float>(i), 0.1f * static_cast<float>(j)};
+                if (std::fabs(offset.x) < 0.8f && std::fabs(offset.y) < 0.65f) continue;  // the cars would overlap
+                const Vector2 at = t.position2D() + offset;
+                Car(2)->transform().SetPosition2D(at);
+                Bot(2)->LastRotation = Quaternion::Z(angle);  // the heading a held bot keeps
+                world.Frames(3);
+                if (Vector2::Distance(Body(2)->position(), at) > 1e-4f) continue;  // pushed
+                const Vector2 nose = t.right().xy(), left = t.up().xy();
+                const Vector2 base = t.position2D() + nose * blue->frontSensorPos.x;
+                const bool expected = rayTouches(base + left * blue->FrontSideSensorPosition, AIcarScript::kFeelerAngle) ||
+                                      rayTouches(base - left * blue->FrontSideSensorPosition, -AIcarScript::kFeelerAngle);
+                EXPECT_EQ(blue->avoiding, expected) << offset.x << " " << offset.y << " at " << angle;
+                seen += expected;
+                ++checked;
+            }
+    EXPECT_GT(checked, 300);
+    EXPECT_GT(seen, 20);
+}
+
 // A bot that has been knocked a little wide of its waypoint turns in and
 // reaches it instead of settling on a circle round it just outside reach.
 TEST_F(AIcarScriptTest, BotPassingAWaypointWideComesBackToIt) {
