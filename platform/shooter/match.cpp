@@ -20,6 +20,28 @@ Vector3 Character::Forward() const {
     return {std::sin(yaw * kDeg) * cp, -std::sin(pitch * kDeg), std::cos(yaw * kDeg) * cp};
 }
 
+void MoveCharacter(Character& c, const ArenaQueries& queries) {
+    const PlayerInput& in = c.input;
+    c.yaw = in.yaw;
+    c.pitch = Clamp(in.pitch, -80, 80);
+    c.crouched = in.crouch;
+    float sx = Clamp(in.moveX, -1, 1), sz = Clamp(in.moveZ, -1, 1);
+    float len = std::sqrt(sx * sx + sz * sz);
+    if (len > 1) sx /= len, sz /= len;
+    float speed = c.crouched ? kCrouchSpeed : kWalkSpeed;
+    float s = std::sin(c.yaw * kDeg), co = std::cos(c.yaw * kDeg);
+    // Stick right is the view's right: (cos, 0, -sin) for yaw about +y.
+    c.velocity.x = (sz * s + sx * co) * speed;
+    c.velocity.z = (sz * co - sx * s) * speed;
+    if (in.jump && c.grounded) c.velocity.y = kJumpSpeed;
+    c.velocity.y += kGravity * Match::kTick;
+    bool grounded = false;
+    c.feet = queries.MoveCapsule(c.feet, Character::kRadius, c.height(), c.velocity * Match::kTick, kStepHeight,
+                                 grounded);
+    c.grounded = grounded;
+    if (grounded && c.velocity.y < 0) c.velocity.y = 0;
+}
+
 Match::Match(Arena arena, std::uint64_t seed) : arena_(std::move(arena)), random_(seed) {
     for (size_t i = 0; i < arena_.pickupSpots.size(); ++i) {
         Pickup p;
@@ -81,26 +103,7 @@ void Match::Step() {
     CheckOver();
 }
 
-void Match::Move(Character& c) {
-    const PlayerInput& in = c.input;
-    c.yaw = in.yaw;
-    c.pitch = Clamp(in.pitch, -80, 80);
-    c.crouched = in.crouch;
-    float sx = Clamp(in.moveX, -1, 1), sz = Clamp(in.moveZ, -1, 1);
-    float len = std::sqrt(sx * sx + sz * sz);
-    if (len > 1) sx /= len, sz /= len;
-    float speed = c.crouched ? kCrouchSpeed : kWalkSpeed;
-    float s = std::sin(c.yaw * kDeg), co = std::cos(c.yaw * kDeg);
-    // Stick right is the view's right: (cos, 0, -sin) for yaw about +y.
-    c.velocity.x = (sz * s + sx * co) * speed;
-    c.velocity.z = (sz * co - sx * s) * speed;
-    if (in.jump && c.grounded) c.velocity.y = kJumpSpeed;
-    c.velocity.y += kGravity * kTick;
-    bool grounded = false;
-    c.feet = queries_->MoveCapsule(c.feet, Character::kRadius, c.height(), c.velocity * kTick, kStepHeight, grounded);
-    c.grounded = grounded;
-    if (grounded && c.velocity.y < 0) c.velocity.y = 0;
-}
+void Match::Move(Character& c) { MoveCharacter(c, *queries_); }
 
 bool Match::RayCast(Vector3 origin, Vector3 dir, float maxDistance, RayHit& hit, int ignore) const {
     bool any = queries_->RayCast(origin, dir, maxDistance, hit);

@@ -76,6 +76,12 @@ struct Character {
     Vector3 Forward() const;
 };
 
+// One tick of a character's own movement from its input: look, crouch,
+// walk, jump and fall against the arena. The match steps every character
+// with it, and a network client replays its own unacknowledged inputs with
+// the very same step, so host and client agree.
+void MoveCharacter(Character& c, const ArenaQueries& queries);
+
 struct Pickup {
     enum class Kind { Ammo, Health } kind = Kind::Ammo;
     std::string name;

@@ -9,6 +9,25 @@ namespace jv::shooter::net {
 namespace {
 constexpr int kMaxServiceRounds = 512;
 constexpr std::size_t kMaxPacketBytes = 4096;
+// A host gone silent (its machine off the network) is given up by the
+// transport within this many milliseconds instead of its half a minute.
+constexpr enet_uint32 kSilenceMinimumMs = 3000, kSilenceMaximumMs = 8000;
+
+std::string ReasonText(std::uint32_t code) {
+    switch (static_cast<DisconnectReason>(code)) {
+        case DisconnectReason::HostLeft:
+            return "主机已离开";
+        case DisconnectReason::Full:
+            return "游戏人数已满";
+        case DisconnectReason::Started:
+            return "比赛已经开始";
+        case DisconnectReason::Refused:
+            return "主机拒绝了连接";
+        case DisconnectReason::None:
+            break;
+    }
+    return "与主机的连接中断";
+}
 }  // namespace
 
 struct NetClient::Impl {
@@ -17,6 +36,8 @@ struct NetClient::Impl {
     }
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
+    Arena arena = Arena::Standard();
+    const ArenaQueries* queries = &arena;
 };
 
 NetClient::NetClient() : impl_(std::make_unique<Impl>()) {}
@@ -34,6 +55,8 @@ bool NetClient::Connect(const std::string& address, std::uint16_t port, const st
     impl_->host->maximumPacketSize = kMaxPacketBytes;
     impl_->peer = enet_host_connect(impl_->host, &a, kChannels, 0);
     if (!impl_->peer) return false;
+    enet_peer_timeout(impl_->peer, 0, kSilenceMinimumMs, kSilenceMaximumMs);
+    connectAt_ = -1;  // the first Service starts the count on the caller's clock
     enet_host_flush(impl_->host);
     return true;
 }
@@ -46,6 +69,16 @@ void NetClient::Disconnect() {
     connected_ = false;
 }
 
+void NetClient::Lose(const std::string& reason) {
+    if (impl_->peer) {
+        enet_peer_disconnect_now(impl_->peer, 0);
+        impl_->peer = nullptr;
+    }
+    connected_ = false;
+    lost_ = true;
+    lostReason_ = reason;
+}
+
 SeenCharacter& NetClient::At(int id) {
     if (static_cast<std::size_t>(id) >= characters_.size()) characters_.resize(static_cast<std::size_t>(id) + 1);
     return characters_[static_cast<std::size_t>(id)];
@@ -54,6 +87,11 @@ SeenCharacter& NetClient::At(int id) {
 void NetClient::Handle(const Message& m) {
     if (auto* w = std::get_if<WelcomeMessage>(&m)) {
         characterId_ = w->characterId;
+    } else if (auto* r = std::get_if<RosterMessage>(&m)) {
+        roster_ = r->entries;
+        rosterIndex_ = r->you;
+    } else if (std::holds_alternative<StartMessage>(m)) {
+        started_ = true;
     } else if (auto* s = std::get_if<SnapshotMessage>(&m)) {
         if (s->tick <= snapshotTick_) return;  // an older one overtaken on the way
         snapshotTick_ = s->tick;
@@ -62,6 +100,7 @@ void NetClient::Handle(const Message& m) {
         for (const CharacterState& c : s->characters) At(c.id).state = c;
         if (history_.size() == kKeptSnapshots) history_.erase(history_.begin());
         history_.push_back(*s);
+        while (!pending_.empty() && pending_.front().sequence <= ackSequence_) pending_.pop_front();
     } else if (auto* j = std::get_if<JoinedMessage>(&m)) {
         SeenCharacter& c = At(j->characterId);
         c.known = true;
@@ -84,6 +123,13 @@ const CharacterState* Find(const SnapshotMessage& s, int id) {
     for (const CharacterState& c : s.characters)
         if (c.id == id) return &c;
     return nullptr;
+}
+
+// What only the host may say; a client's own kinds coming back mean the
+// other end is no host of ours.
+bool FromHost(const Message& m) {
+    return !std::holds_alternative<HelloMessage>(m) && !std::holds_alternative<InputMessage>(m) &&
+           !std::holds_alternative<ReadyMessage>(m) && !std::holds_alternative<AnnounceMessage>(m);
 }
 }  // namespace
 
@@ -115,8 +161,37 @@ bool NetClient::Interpolated(int id, double tick, CharacterState& out) const {
     return true;
 }
 
-void NetClient::Service() {
+void NetClient::UseQueries(const ArenaQueries* queries) { impl_->queries = queries ? queries : &impl_->arena; }
+
+bool NetClient::Predicted(CharacterState& out) const {
+    if (history_.empty() || characterId_ < 0) return false;
+    const CharacterState* own = Find(history_.back(), characterId_);
+    if (!own) return false;
+    out = *own;
+    if (!own->alive || own->dying) return true;  // the host moves nobody who is down
+    Character c;
+    c.feet = own->feet;
+    c.yaw = own->yaw;
+    c.pitch = own->pitch;
+    c.grounded = own->grounded;
+    c.crouched = own->crouched;
+    c.velocity.y = history_.back().fallSpeed;
+    for (const PlayerInput& in : pending_) {
+        c.input = in;
+        MoveCharacter(c, *impl_->queries);
+    }
+    out.feet = c.feet;
+    out.yaw = c.yaw;
+    out.pitch = c.pitch;
+    out.grounded = c.grounded;
+    out.crouched = c.crouched;
+    return true;
+}
+
+void NetClient::Service(double now) {
+    clock_ = now;
     if (!impl_->host || !impl_->peer) return;
+    if (connectAt_ < 0) connectAt_ = now;
     ENetEvent e;
     for (int round = 0; round < kMaxServiceRounds && impl_->peer; ++round) {
         int r = enet_host_service(impl_->host, &e, 0);
@@ -131,23 +206,25 @@ void NetClient::Service() {
                 std::optional<Message> m = Decode(e.packet->data, e.packet->dataLength);
                 enet_packet_destroy(e.packet);
                 // A host that speaks garbage or our own part is not one to trust.
-                if (!m || std::holds_alternative<HelloMessage>(*m) || std::holds_alternative<InputMessage>(*m)) {
-                    Disconnect();
-                    lost_ = true;
-                    return;
-                }
+                if (!m || !FromHost(*m)) return Lose("主机发来了无法识别的数据");
                 Handle(*m);
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT:
-                connected_ = false;
-                lost_ = true;
+                // The transport forgets the peer itself.
                 impl_->peer = nullptr;
-                return;
+                return Lose(ReasonText(e.data));
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
     }
+    if (!joined() && now - connectAt_ >= kJoinTimeout) return Lose("连接超时");
+    enet_host_flush(impl_->host);
+}
+
+void NetClient::SetReady(bool ready) {
+    if (!impl_->peer || !joined() || started_) return;
+    SendBytes(impl_->peer, kEventChannel, Encode(ReadyMessage{ready}));
     enet_host_flush(impl_->host);
 }
 
@@ -156,8 +233,14 @@ void NetClient::SendInput(PlayerInput input) {
     // host counts a lobby full of inputs as a flood.
     if (!impl_->peer || !connected_ || characterId_ < 0 || snapshotTick_ == 0) return;
     input.sequence = ++sequence_;
-    SendBytes(impl_->peer, kStateChannel, Encode(InputMessage{input}));
+    std::vector<std::uint8_t> bytes = Encode(InputMessage{input});
+    SendBytes(impl_->peer, kStateChannel, bytes);
     enet_host_flush(impl_->host);
+    // Replayed as the host will read it, rounding and all.
+    if (std::optional<Message> sent = Decode(bytes.data(), bytes.size())) {
+        if (pending_.size() == kMaxPending) pending_.pop_front();
+        pending_.push_back(std::get<InputMessage>(*sent).input);
+    }
 }
 
 }  // namespace jv::shooter::net

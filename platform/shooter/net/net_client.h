@@ -1,12 +1,15 @@
 #pragma once
 
-// A player's end of a network battleground: it connects to a host, sends
-// its inputs every tick and shows what the host's snapshots say. The latest
-// snapshot is applied as it comes; for drawing, the others are best shown a
-// little in the past, between two snapshots (Interpolated). Its own
-// character is not predicted yet.
+// A player's end of a network battleground: it connects to a host, waits in
+// its lobby (ready or not) until the host starts, then sends its inputs
+// every tick and shows what the host's snapshots say. The latest snapshot is
+// applied as it comes; for drawing, the others are best shown a little in
+// the past, between two snapshots (Interpolated), and its own character a
+// little ahead: the inputs the host has not applied yet replayed on top of
+// the newest snapshot (Predicted).
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,22 +28,42 @@ struct SeenCharacter {
 
 class NetClient {
 public:
+    // A host that has not taken us into its lobby this long after Connect
+    // (on the caller's clock) is given up.
+    static constexpr double kJoinTimeout = 5.0;
+    // Service() without a clock counts one frame per call.
+    static constexpr double kServiceStep = 1.0 / 60.0;
+
     NetClient();
     ~NetClient();
     NetClient(const NetClient&) = delete;
     NetClient& operator=(const NetClient&) = delete;
 
+    // Non-blocking: the connection is made while Service runs.
     bool Connect(const std::string& address, std::uint16_t port, const std::string& name);
     void Disconnect();
-    // Reads everything waiting, without blocking.
-    void Service();
+    // Reads everything waiting, without blocking; now is the caller's clock
+    // in seconds (it only has to rise).
+    void Service(double now);
+    void Service() { Service(clock_ + kServiceStep); }
     // Stamps the next input sequence and sends it; nothing before the match
     // has started (the first snapshot).
     void SendInput(PlayerInput input);
 
+    // The lobby: our ready flag (the host keeps it by our connection), the
+    // players waiting with the host first, and our own place among them.
+    void SetReady(bool ready);
+    const std::vector<RosterEntry>& roster() const { return roster_; }
+    int rosterIndex() const { return rosterIndex_; }  // -1 until the host has taken us in
+    bool joined() const { return rosterIndex_ >= 0; }
+    bool started() const { return started_; }  // the host has started the match
+
     bool connected() const { return connected_; }
-    bool welcomed() const { return characterId_ >= 0; }
-    bool lost() const { return lost_; }  // the host went away or spoke garbage
+    bool welcomed() const { return characterId_ >= 0; }  // we have a character in the match
+    bool lost() const { return lost_; }  // the host went away, turned us away or spoke garbage
+    // Why the connection ended, in plain Chinese for the player; empty while
+    // connected (and after our own Disconnect).
+    const std::string& lostReason() const { return lostReason_; }
     int characterId() const { return characterId_; }
     const std::vector<SeenCharacter>& characters() const { return characters_; }
     const std::vector<KillEvent>& kills() const { return kills_; }
@@ -60,14 +83,27 @@ public:
     // oldest kept or after the newest it holds that one: no guessing ahead.
     bool Interpolated(int id, double tick, CharacterState& out) const;
 
+    // The collision world the prediction moves in: the same the host's match
+    // uses (the arena's own boxes of the standard arena unless told).
+    void UseQueries(const ArenaQueries* queries);
+    // The own character as predicted from unacknowledged inputs on top of the
+    // newest snapshot (false before the first snapshot).
+    bool Predicted(CharacterState& out) const;
+    std::size_t pendingInputs() const { return pending_.size(); }
+
 private:
     void Handle(const Message& m);
+    void Lose(const std::string& reason);
     SeenCharacter& At(int id);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string name_;
-    bool connected_ = false, lost_ = false, over_ = false;
+    bool connected_ = false, lost_ = false, over_ = false, started_ = false;
+    std::string lostReason_;
+    double clock_ = 0, connectAt_ = -1;
+    std::vector<RosterEntry> roster_;
+    int rosterIndex_ = -1;
     int characterId_ = -1, winnerId_ = -1;
     std::string winnerName_;
     std::uint32_t sequence_ = 0, snapshotTick_ = 0, ackSequence_ = 0;
@@ -77,6 +113,10 @@ private:
     // Recent snapshots, oldest first: 250 ms at one a tick.
     static constexpr std::size_t kKeptSnapshots = 15;
     std::vector<SnapshotMessage> history_;
+    // Inputs sent and not yet applied by the host, as the host reads them
+    // (through the wire's rounding); two seconds at most.
+    static constexpr std::size_t kMaxPending = 120;
+    std::deque<PlayerInput> pending_;
 };
 
 }  // namespace jv::shooter::net

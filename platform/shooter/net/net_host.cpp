@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <unordered_map>
 
 #include "platform/shooter/net/enet_use.h"
-#include "platform/shooter/net/net_message.h"
 
 namespace jv::shooter::net {
 
@@ -24,21 +24,43 @@ namespace {
 constexpr std::size_t kMaxPacketBytes = 4096;
 // Reads per Service call, so a storm of refused datagrams cannot hold the tick.
 constexpr int kMaxServiceRounds = 512;
+// Inputs waiting to be applied, one a tick: a tenth of a second. A client
+// further ahead loses its oldest ones rather than playing ever later.
+constexpr std::size_t kMaxQueuedInputs = 6;
+// Connections beyond the seats, so a late one hears why it is turned away.
+constexpr int kSpareConnections = 2;
+
+std::uint32_t Code(DisconnectReason r) { return static_cast<std::uint32_t>(r); }
 }  // namespace
 
 struct NetHost::Impl {
     struct Peer {
-        int character = -1;  // -1 until its hello is accepted
+        bool joined = false;   // its hello is accepted: it has a roster entry
+        bool leaving = false;  // turned away politely; what it still sends is ignored
+        bool ready = false;
+        std::string name;
+        int character = -1;  // -1 until the match starts
         int networkId = 0;
-        std::uint32_t lastSequence = 0;
+        std::uint32_t lastSequence = 0;     // the newest input received
+        std::uint32_t appliedSequence = 0;  // the newest input applied (the snapshot's ack)
         bool hasInput = false;
-        PlayerInput input;
+        PlayerInput input;  // the one applied last; held while nothing new comes
+        std::deque<PlayerInput> queued;
         int tokens = 0;
     };
 
-    Impl(Match& m, HostSettings s) : match(m), settings(std::move(s)) {}
+    Impl(Match& m, HostSettings s) : match(m), settings(std::move(s)) {
+        settings.hostName = CleanName(settings.hostName);
+        if (settings.hostName.empty()) settings.hostName = "主机";
+        settings.maxPlayers = std::clamp(settings.maxPlayers, 0, static_cast<int>(kMaxRosterEntries) - 1);
+        hostReady = !settings.hostPlays;
+        RebuildRoster();
+    }
     ~Impl() {
-        if (host) enet_host_destroy(host);
+        if (!host) return;
+        // Tell everyone the game is closing, rather than leave them to time out.
+        for (auto& [p, peer] : peers) enet_peer_disconnect_now(p, Code(DisconnectReason::HostLeft));
+        enet_host_destroy(host);
     }
 
     void Send(ENetPeer* p, std::uint8_t channel, const Message& m) { SendBytes(p, channel, Encode(m)); }
@@ -47,21 +69,51 @@ struct NetHost::Impl {
         for (auto& [p, peer] : peers)
             if (peer.character >= 0) SendBytes(p, kEventChannel, bytes);
     }
-    JoinedMessage Roster(const Character& c) const {
-        return {static_cast<std::uint8_t>(c.id), c.networkId > 0, c.name};
+    JoinedMessage Named(const Character& c) const {
+        return {static_cast<std::uint8_t>(c.id), c.networkId >= 0, c.name};  // the host's own player too
+    }
+
+    void RebuildRoster() {
+        roster.clear();
+        roster.push_back({hostCharacter, settings.hostName, hostReady, true});
+        for (ENetPeer* p : joinOrder) {
+            const Peer& peer = peers.at(p);
+            roster.push_back({peer.character, peer.name, peer.ready, false});
+        }
+        rosterDirty = true;
+    }
+    // The roster goes to each joined player with its own place marked.
+    void SendRoster() {
+        if (!rosterDirty) return;
+        rosterDirty = false;
+        RosterMessage m;
+        m.entries = roster;
+        for (std::size_t i = 0; i < joinOrder.size(); ++i) {
+            m.you = static_cast<std::uint8_t>(i + 1);
+            Send(joinOrder[i], kEventChannel, m);
+        }
     }
 
     // Cut off on the spot; disconnect_now raises no event of its own.
     void Drop(ENetPeer* p, HostStats& stats) {
         ++stats.droppedPeers;
-        enet_peer_disconnect_now(p, 0);
+        enet_peer_disconnect_now(p, Code(DisconnectReason::Refused));
         Forget(p);
+    }
+    void TurnAway(ENetPeer* p, Peer& peer, DisconnectReason why) {
+        peer.leaving = true;
+        enet_peer_disconnect(p, Code(why));
     }
     void Forget(ENetPeer* p) {
         auto it = peers.find(p);
         if (it == peers.end()) return;
-        int character = it->second.character;
+        const int character = it->second.character;
+        const bool joined = it->second.joined;
         peers.erase(it);
+        if (joined) {
+            joinOrder.erase(std::find(joinOrder.begin(), joinOrder.end(), p));
+            RebuildRoster();
+        }
         if (character < 0) return;
         match.SetInput(character, PlayerInput{0, 0, 0, match.character(character).yaw, 0});
         Broadcast(LeftMessage{static_cast<std::uint8_t>(character)});
@@ -72,28 +124,38 @@ struct NetHost::Impl {
         auto it = peers.find(p);
         if (it == peers.end()) return;
         Peer& peer = it->second;
+        if (peer.leaving) return;
         if (--peer.tokens < 0) return Drop(p, stats);
         std::optional<Message> m = Decode(data, size);
         if (!m) return Drop(p, stats);
         if (auto* hello = std::get_if<HelloMessage>(&*m)) {
-            // One hello, on the event channel, while the lobby is still open.
-            if (channel != kEventChannel || peer.character >= 0 || match.tick() > 0 ||
-                static_cast<int>(match.characters().size()) >= static_cast<int>(kMaxSnapshotCharacters))
-                return Drop(p, stats);
-            peer.networkId = nextNetworkId++;
-            peer.character = match.AddCharacter(hello->name, peer.networkId, settings.health);
-            Send(p, kEventChannel, WelcomeMessage{static_cast<std::uint8_t>(peer.character)});
-            for (std::size_t i = 0; i < announced; ++i) Send(p, kEventChannel, Roster(match.characters()[i]));
+            // One hello, on the event channel.
+            if (channel != kEventChannel || peer.joined) return Drop(p, stats);
+            if (started) return TurnAway(p, peer, DisconnectReason::Started);
+            if (static_cast<int>(joinOrder.size()) >= settings.maxPlayers)
+                return TurnAway(p, peer, DisconnectReason::Full);
+            peer.joined = true;
+            peer.name = hello->name;
+            joinOrder.push_back(p);
+            RebuildRoster();
+            return;
+        }
+        if (auto* ready = std::get_if<ReadyMessage>(&*m)) {
+            if (channel != kEventChannel || !peer.joined) return Drop(p, stats);
+            // One sent just before the start crossed it on the way: no fault.
+            if (started || peer.ready == ready->ready) return;
+            peer.ready = ready->ready;
+            RebuildRoster();
             return;
         }
         if (auto* in = std::get_if<InputMessage>(&*m)) {
             if (channel != kStateChannel || peer.character < 0) return Drop(p, stats);
             // Sequenced delivery already drops stale ones; an old sequence is
             // no fault of the sender (it may have restarted its count).
-            if (peer.hasInput && in->input.sequence <= peer.lastSequence) return;
-            peer.input = in->input;
+            if (peer.lastSequence != 0 && in->input.sequence <= peer.lastSequence) return;
             peer.lastSequence = in->input.sequence;
-            peer.hasInput = true;
+            peer.queued.push_back(in->input);
+            if (peer.queued.size() > kMaxQueuedInputs) peer.queued.pop_front();
             return;
         }
         Drop(p, stats);  // the host's own messages have no business coming in
@@ -103,6 +165,12 @@ struct NetHost::Impl {
     HostSettings settings;
     ENetHost* host = nullptr;
     std::unordered_map<ENetPeer*, Peer> peers;
+    std::vector<ENetPeer*> joinOrder;  // roster entries 1.. in the order they joined
+    std::vector<RosterEntry> roster;
+    bool rosterDirty = false;
+    bool hostReady = false;
+    bool started = false;
+    int hostCharacter = -1;
     std::function<void(int)>* onLeft = nullptr;
     int nextNetworkId = 1;  // 0 is the host's own player
     std::size_t announced = 0;
@@ -122,8 +190,9 @@ bool NetHost::Listen() {
     if (!impl_->settings.bindAddress.empty() &&
         enet_address_set_host_ip(&address, impl_->settings.bindAddress.c_str()) != 0)
         return false;
-    const auto players = static_cast<std::size_t>(std::clamp(impl_->settings.maxPlayers, 1, 63));
-    impl_->host = enet_host_create(&address, players, kChannels, 0, 0);
+    const auto connections =
+        static_cast<std::size_t>(std::clamp(impl_->settings.maxPlayers + kSpareConnections, 1, 63));
+    impl_->host = enet_host_create(&address, connections, kChannels, 0, 0);
     if (!impl_->host) return false;
     impl_->host->maximumPacketSize = kMaxPacketBytes;
     return true;
@@ -136,10 +205,60 @@ std::uint16_t NetHost::port() const {
     return a.port;
 }
 
-int NetHost::playerCount() const {
-    int n = 0;
-    for (auto& [p, peer] : impl_->peers) n += peer.character >= 0 ? 1 : 0;
-    return n;
+int NetHost::playerCount() const { return static_cast<int>(impl_->joinOrder.size()); }
+
+const std::vector<RosterEntry>& NetHost::roster() const { return impl_->roster; }
+
+void NetHost::SetHostReady(bool ready) {
+    Impl& im = *impl_;
+    if (im.started || im.hostReady == ready) return;
+    im.hostReady = ready;
+    im.RebuildRoster();
+    if (im.host) {
+        im.SendRoster();
+        enet_host_flush(im.host);
+    }
+}
+
+bool NetHost::AllReady() const {
+    return std::all_of(impl_->roster.begin(), impl_->roster.end(), [](const RosterEntry& e) { return e.ready; });
+}
+
+bool NetHost::started() const { return impl_->started; }
+int NetHost::hostCharacterId() const { return impl_->hostCharacter; }
+
+bool NetHost::Start() {
+    Impl& im = *impl_;
+    if (!im.host || im.started || !AllReady()) return false;
+    Match& m = im.match;
+    const std::size_t players = im.joinOrder.size() + (im.settings.hostPlays ? 1 : 0);
+    if (m.characters().size() + players > kMaxSnapshotCharacters) return false;
+    im.started = true;
+    if (im.settings.hostPlays) im.hostCharacter = m.AddCharacter(im.settings.hostName, 0, im.settings.health);
+    for (ENetPeer* p : im.joinOrder) {
+        Impl::Peer& peer = im.peers.at(p);
+        peer.networkId = im.nextNetworkId++;
+        peer.character = m.AddCharacter(peer.name, peer.networkId, im.settings.health);
+        im.Send(p, kEventChannel, WelcomeMessage{static_cast<std::uint8_t>(peer.character)});
+    }
+    im.RebuildRoster();
+    im.SendRoster();
+    // Everyone in the match is named before the first snapshot can arrive.
+    for (; im.announced < m.characters().size(); ++im.announced) im.Broadcast(im.Named(m.characters()[im.announced]));
+    im.Broadcast(StartMessage{});
+    enet_host_flush(im.host);
+    return true;
+}
+
+AnnounceMessage NetHost::Announcement() const {
+    const Impl& im = *impl_;
+    AnnounceMessage a;
+    a.gamePort = port();
+    const int seats = std::min(im.settings.maxPlayers + 1, static_cast<int>(kMaxSnapshotCharacters));
+    a.maxPlayers = static_cast<std::uint8_t>(seats);
+    a.players = static_cast<std::uint8_t>(std::min(static_cast<int>(im.roster.size()), seats));
+    a.hostName = im.settings.hostName;
+    return a;
 }
 
 void NetHost::Service() {
@@ -156,9 +275,12 @@ void NetHost::Service() {
             continue;
         }
         switch (e.type) {
-            case ENET_EVENT_TYPE_CONNECT:
-                im.peers[e.peer] = Impl::Peer{-1, 0, 0, false, {}, im.settings.packetBurst};
+            case ENET_EVENT_TYPE_CONNECT: {
+                Impl::Peer peer;
+                peer.tokens = im.settings.packetBurst;
+                im.peers[e.peer] = std::move(peer);
                 break;
+            }
             case ENET_EVENT_TYPE_RECEIVE:
                 im.Receive(e.peer, e.channelID, e.packet->data, e.packet->dataLength, stats_);
                 enet_packet_destroy(e.packet);
@@ -170,17 +292,32 @@ void NetHost::Service() {
                 break;
         }
     }
+    im.SendRoster();
+    enet_host_flush(im.host);
 }
 
 void NetHost::Tick() {
     Impl& im = *impl_;
     if (!im.host) return;
-    Match& m = im.match;
-    // Characters the owner added since the last tick (bots, its own player).
-    for (; im.announced < m.characters().size(); ++im.announced) im.Broadcast(im.Roster(m.characters()[im.announced]));
-    for (auto& [p, peer] : im.peers) {
+    for (auto& [p, peer] : im.peers)
         peer.tokens = std::min(peer.tokens + im.settings.packetsPerTick, im.settings.packetBurst);
-        if (peer.character >= 0 && peer.hasInput) m.SetInput(peer.character, peer.input);
+    im.SendRoster();
+    if (!im.started) {
+        enet_host_flush(im.host);
+        return;
+    }
+    Match& m = im.match;
+    // Characters the owner added since the last tick (bots).
+    for (; im.announced < m.characters().size(); ++im.announced) im.Broadcast(im.Named(m.characters()[im.announced]));
+    for (auto& [p, peer] : im.peers) {
+        if (peer.character < 0) continue;
+        if (!peer.queued.empty()) {
+            peer.input = peer.queued.front();
+            peer.queued.pop_front();
+            peer.appliedSequence = peer.input.sequence;
+            peer.hasInput = true;
+        }
+        if (peer.hasInput) m.SetInput(peer.character, peer.input);
     }
     std::vector<KillMessage> kills;
     auto outer = m.onKill;
@@ -213,7 +350,8 @@ void NetHost::Tick() {
         }
         for (auto& [p, peer] : im.peers) {
             if (peer.character < 0) continue;
-            snap.ackSequence = peer.lastSequence;
+            snap.ackSequence = peer.appliedSequence;
+            snap.fallSpeed = m.character(peer.character).velocity.y;
             std::vector<std::uint8_t> bytes = Encode(snap);
             stats_.lastSnapshotBytes = bytes.size();
             stats_.largestSnapshotBytes = std::max(stats_.largestSnapshotBytes, bytes.size());

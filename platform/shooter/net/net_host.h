@@ -2,7 +2,9 @@
 
 // The host of a network battleground: it runs the match itself at its fixed
 // tick and is the only one that decides anything. A connection asks to play
-// under a name and gets a character; from then on its inputs move that
+// under a name and waits in the lobby, ready or not, with the host's own
+// player as the first entry; when all are ready the host starts and every
+// player gets a character. From then on a connection's inputs move its own
 // character and no other (the host finds the character by the connection,
 // never by an id in a packet). Each tick every player gets a snapshot on the
 // unreliable sequenced channel; joins, leaves, kills and the end go on the
@@ -15,13 +17,18 @@
 #include <string>
 
 #include "platform/shooter/match.h"
+#include "platform/shooter/net/net_message.h"
 
 namespace jv::shooter::net {
 
 struct HostSettings {
     std::uint16_t port = 0;  // 0: any free port (see NetHost::port)
     std::string bindAddress;  // empty: every interface
-    int maxPlayers = 16;
+    int maxPlayers = 16;  // joined players besides the host's own
+    std::string hostName = "主机";  // the host's own player, roster entry 0
+    // false: the host only serves (tests, a machine nobody plays on); its
+    // entry stays in the roster, ready, without a character.
+    bool hostPlays = true;
     float health = 100;        // a remote player's health
     int snapshotInterval = 1;  // ticks between snapshots
     // Packets a connection may send: this many per tick on average, with a
@@ -49,12 +56,27 @@ public:
 
     // Reads everything waiting, without blocking.
     void Service();
-    // One tick: the players' latest inputs onto their characters, one match
+    // One tick: the players' next inputs onto their characters, one match
     // step, then the snapshots and events go out. Bots are the owner's:
-    // drive them before calling this.
+    // drive them before calling this. Before Start it only keeps the lobby.
     void Tick();
 
-    int playerCount() const;
+    // Before the match: joined players wait in the lobby; the host's own
+    // player is entry 0 (name from HostSettings::hostName). Every change
+    // goes out to the clients.
+    const std::vector<RosterEntry>& roster() const;
+    void SetHostReady(bool ready);
+    bool AllReady() const;  // every roster entry ready (the host's too)
+    // Begins the match: a character for every roster entry, host first, in
+    // roster order (false if not all are ready, or already started). A
+    // connection that asks to join afterwards is turned away.
+    bool Start();
+    bool started() const;
+    int hostCharacterId() const;  // the host's own character in the match; -1 before Start
+    // What the local network is told about this game.
+    AnnounceMessage Announcement() const;
+
+    int playerCount() const;  // joined players with a character
     const HostStats& stats() const { return stats_; }
 
     // A player's character whose connection went away; the owner may hand it

@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::size_t kStateBytes = 17;
 constexpr std::size_t kSnapshotHeader = 11;
+constexpr std::size_t kSnapshotTail = 2;  // the receiver's own fall speed
+constexpr int kMaxFallCenti = 32000;
+constexpr std::uint8_t kNoCharacter = 0xff;  // a roster entry before the match
 constexpr int kMaxPitchCenti = 9000;
 constexpr std::uint16_t kMaxHealth = 10000;
 constexpr int kMaxNetworkId = 1023;
@@ -229,6 +232,7 @@ std::vector<std::uint8_t> Encode(const Message& message) {
             w.U8(static_cast<std::uint8_t>(std::min<std::size_t>(m.aliveCount, n)));
             w.U8(static_cast<std::uint8_t>(n));
             for (std::size_t i = 0; i < n; ++i) WriteState(w, m.characters[i]);
+            w.I16(ScaledToWire(m.fallSpeed, 100, kMaxFallCenti));
         }
         void operator()(const JoinedMessage& m) {
             w.U8(static_cast<std::uint8_t>(MessageType::Joined));
@@ -259,6 +263,24 @@ std::vector<std::uint8_t> Encode(const Message& message) {
             w.U8(m.maxPlayers);
             w.Name(m.hostName);
         }
+        void operator()(const ReadyMessage& m) {
+            w.U8(static_cast<std::uint8_t>(MessageType::Ready));
+            w.U8(m.ready ? 1 : 0);
+        }
+        void operator()(const RosterMessage& m) {
+            w.U8(static_cast<std::uint8_t>(MessageType::Roster));
+            std::size_t n = std::min(m.entries.size(), kMaxRosterEntries);
+            w.U8(static_cast<std::uint8_t>(std::min<std::size_t>(m.you, n == 0 ? 0 : n - 1)));
+            w.U8(static_cast<std::uint8_t>(n));
+            for (std::size_t i = 0; i < n; ++i) {
+                const RosterEntry& e = m.entries[i];
+                const bool assigned = e.characterId >= 0 && e.characterId < static_cast<int>(kMaxSnapshotCharacters);
+                w.U8(assigned ? static_cast<std::uint8_t>(e.characterId) : kNoCharacter);
+                w.U8(static_cast<std::uint8_t>((e.ready ? 1 : 0) | (i == 0 ? 2 : 0)));
+                w.Name(e.name);
+            }
+        }
+        void operator()(const StartMessage&) { w.U8(static_cast<std::uint8_t>(MessageType::Start)); }
     };
     std::visit(Visit{w}, message);
     return std::move(w.out);
@@ -308,7 +330,8 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
             SnapshotMessage m;
             std::uint8_t count = 0;
             if (!r.U32(m.tick) || !r.U32(m.ackSequence) || !r.U8(m.aliveCount) || !r.U8(count)) return std::nullopt;
-            if (count > kMaxSnapshotCharacters || m.aliveCount > count || size != kSnapshotHeader + count * kStateBytes)
+            if (count > kMaxSnapshotCharacters || m.aliveCount > count ||
+                size != kSnapshotHeader + count * kStateBytes + kSnapshotTail)
                 return std::nullopt;
             m.characters.resize(count);
             int alive = 0;
@@ -319,6 +342,9 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
                 alive += m.characters[i].alive ? 1 : 0;
             }
             if (alive != m.aliveCount) return std::nullopt;
+            std::int16_t fall;
+            if (!r.I16(fall) || std::abs(fall) > kMaxFallCenti) return std::nullopt;
+            m.fallSpeed = fall / 100.0f;
             out = std::move(m);
             break;
         }
@@ -363,6 +389,41 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
             out = m;
             break;
         }
+        case MessageType::Ready: {
+            ReadyMessage m;
+            std::uint8_t ready;
+            if (!r.U8(ready) || ready > 1) return std::nullopt;
+            m.ready = ready == 1;
+            out = m;
+            break;
+        }
+        case MessageType::Roster: {
+            RosterMessage m;
+            std::uint8_t count = 0;
+            if (!r.U8(m.you) || !r.U8(count) || count == 0 || count > kMaxRosterEntries || m.you >= count)
+                return std::nullopt;
+            std::uint64_t seen = 0;  // characters already named, so none is listed twice
+            for (std::size_t i = 0; i < count; ++i) {
+                RosterEntry e;
+                std::uint8_t id, flags;
+                if (!r.U8(id) || !r.U8(flags) || !r.Name(e.name, false)) return std::nullopt;
+                // The host is entry 0 and only entry 0.
+                if ((flags & ~3) != 0 || ((flags & 2) != 0) != (i == 0)) return std::nullopt;
+                if (id != kNoCharacter) {
+                    if (id >= kMaxSnapshotCharacters || (seen >> id & 1) != 0) return std::nullopt;
+                    seen |= std::uint64_t{1} << id;
+                    e.characterId = id;
+                }
+                e.ready = flags & 1;
+                e.isHost = i == 0;
+                m.entries.push_back(std::move(e));
+            }
+            out = std::move(m);
+            break;
+        }
+        case MessageType::Start:
+            out = StartMessage{};
+            break;
         default:
             return std::nullopt;
     }

@@ -15,11 +15,21 @@
 
 namespace jv::shooter::net {
 
-constexpr std::uint8_t kProtocolVersion = 1;
+constexpr std::uint8_t kProtocolVersion = 2;
 constexpr std::size_t kMaxNameBytes = 32;         // UTF-8 bytes of a player name on the wire
 constexpr std::size_t kMaxSnapshotCharacters = 64;
 constexpr std::size_t kMaxMessageBytes = 1200;    // a snapshot stays inside one datagram
 constexpr float kMaxCoordinate = 320.0f;          // positions travel as centimetres in 16 bits
+constexpr std::size_t kMaxRosterEntries = 32;     // the host and its joined players in the lobby
+
+// Why a side closed the connection, carried by the transport's disconnect.
+enum class DisconnectReason : std::uint32_t {
+    None = 0,
+    HostLeft = 1,   // the host closed its game
+    Full = 2,       // no seat left in the lobby
+    Started = 3,    // the match began before this player joined
+    Refused = 4,    // the peer sent garbage, a message it may not send, or too much
+};
 
 enum class MessageType : std::uint8_t {
     Hello = 1,     // client -> host: wants to play under a name
@@ -31,6 +41,9 @@ enum class MessageType : std::uint8_t {
     Kill = 7,      // host -> clients: a kill message
     End = 8,       // host -> clients: the match is over
     Announce = 9,  // host -> local network, plain UDP: a game to join
+    Ready = 10,    // client -> host: its player is ready (or not) to start
+    Roster = 11,   // host -> clients: who waits in the lobby, and who is ready
+    Start = 12,    // host -> clients: the match begins
 };
 
 struct HelloMessage {
@@ -57,6 +70,9 @@ struct SnapshotMessage {
     std::uint32_t ackSequence = 0;  // the receiver's last input the host applied
     std::uint8_t aliveCount = 0;
     std::vector<CharacterState> characters;
+    // The receiver's own character's vertical speed (m/s), which its
+    // prediction needs to replay a jump or a fall; travels after the list.
+    float fallSpeed = 0;
 };
 struct JoinedMessage {
     std::uint8_t characterId = 0;
@@ -76,6 +92,24 @@ struct EndMessage {
     std::string winnerName;
 };
 
+struct ReadyMessage {
+    bool ready = false;
+};
+// One place in the lobby. characterId is -1 until the match starts.
+struct RosterEntry {
+    int characterId = -1;
+    std::string name;
+    bool ready = false;
+    bool isHost = false;
+};
+// The lobby as one receiver sees it: entry 0 is the host, `you` is the
+// receiver's own entry.
+struct RosterMessage {
+    std::uint8_t you = 0;
+    std::vector<RosterEntry> entries;
+};
+struct StartMessage {};
+
 // The game's port travels; the address is the one the datagram came from.
 struct AnnounceMessage {
     std::uint8_t version = kProtocolVersion;
@@ -85,11 +119,13 @@ struct AnnounceMessage {
 };
 
 using Message = std::variant<HelloMessage, InputMessage, WelcomeMessage, SnapshotMessage, JoinedMessage,
-                             LeftMessage, KillEvent, EndMessage, AnnounceMessage>;
+                             LeftMessage, KillEvent, EndMessage, AnnounceMessage, ReadyMessage, RosterMessage,
+                             StartMessage>;
 
 // Encoding clamps values into their wire ranges (and cuts names at a
 // character boundary to kMaxNameBytes); a snapshot with more than
-// kMaxSnapshotCharacters characters keeps the first ones.
+// kMaxSnapshotCharacters characters keeps the first ones, a roster with
+// more than kMaxRosterEntries entries likewise.
 std::vector<std::uint8_t> Encode(const Message& message);
 // Nothing when the bytes are not exactly one well-formed message.
 std::optional<Message> Decode(const std::uint8_t* data, std::size_t size);

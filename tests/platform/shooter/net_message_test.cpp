@@ -33,6 +33,11 @@ SnapshotMessage ThreeCharacters() {
     return s;
 }
 
+// The host (ready, no character yet) and one player who has one.
+RosterMessage TwoWaiting() {
+    return {1, {{-1, "房主", true, true}, {3, "小星", false, false}}};
+}
+
 std::vector<Message> EveryKind() {
     PlayerInput in;
     in.sequence = 77;
@@ -43,7 +48,8 @@ std::vector<Message> EveryKind() {
     in.fire = in.crouch = true;
     return {HelloMessage{kProtocolVersion, "小星"}, InputMessage{in}, WelcomeMessage{3}, ThreeCharacters(),
             JoinedMessage{4, true, "机器人4"}, LeftMessage{4}, KillEvent{2, 5, "机器人7"}, EndMessage{1, "小星"},
-            EndMessage{0, ""}, AnnounceMessage{kProtocolVersion, 47778, 3, 16, "小星的游戏"}};
+            EndMessage{0, ""}, AnnounceMessage{kProtocolVersion, 47778, 3, 16, "小星的游戏"},
+            ReadyMessage{true}, ReadyMessage{false}, TwoWaiting(), StartMessage{}};
 }
 
 // Every kind survives the trip, within the wire's steps (1 cm, 0.01 degree,
@@ -89,7 +95,7 @@ TEST(ShooterNetMessage, SnapshotsStayUnderTheDatagramBudget) {
     EXPECT_EQ(std::get<SnapshotMessage>(*back).characters.size(), kMaxSnapshotCharacters);
     s.characters.resize(21);
     s.aliveCount = 21;
-    EXPECT_EQ(Encode(s).size(), 11u + 21u * 17u);  // 368 bytes for the standard 21
+    EXPECT_EQ(Encode(s).size(), 11u + 21u * 17u + 2u);  // 370 bytes for the standard 21
 }
 
 Bytes With(Bytes b, std::size_t at, std::uint8_t v) {
@@ -110,9 +116,24 @@ Bytes Named(std::uint8_t type, const Bytes& head, const std::string& name) {
     return b;
 }
 
+// A roster of n players of one name written by hand, the host first and
+// nobody with a character yet.
+Bytes RosterBytes(std::size_t n, std::uint8_t you = 0, const std::string& name = "a") {
+    Bytes b{11, you, static_cast<std::uint8_t>(n)};
+    for (std::size_t i = 0; i < n; ++i) {
+        b.insert(b.end(), {0xff, static_cast<std::uint8_t>(i == 0 ? 2 : 0), static_cast<std::uint8_t>(name.size())});
+        b.insert(b.end(), name.begin(), name.end());
+    }
+    return b;
+}
+
 TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
     const Bytes input = Encode(EveryKind()[1]);
     const Bytes snap = Encode(ThreeCharacters());
+    // Roster layout: you, count, then per entry its character (0xff: none
+    // yet), flags (ready, host) and name; the second entry starts at 12.
+    const Bytes roster = Encode(TwoWaiting());
+    ASSERT_TRUE(DecodeBytes(RosterBytes(kMaxRosterEntries)));
     // Snapshot layout: 11 header bytes, then 17 per character (id, flags,
     // x, y, z, yaw, pitch, health, magazine, carried).
     struct Case {
@@ -121,7 +142,7 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
     } cases[] = {
         {"empty", {}},
         {"no such type", {0}},
-        {"type past the last", {10, 0, 0}},
+        {"type past the last", {13, 0, 0}},
         {"type 255", {255}},
         {"input stick at -128", With(input, 5, 0x80)},
         {"input unknown button bit", With(input, 11, 0x10)},
@@ -132,7 +153,7 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
              return b;
          }()},
         {"input one byte long", Cat(input, {0})},
-        {"hello from another version", Named(1, {2}, "小星")},
+        {"hello from another version", Named(1, {static_cast<std::uint8_t>(kProtocolVersion + 1)}, "小星")},
         {"hello without a name", Named(1, {kProtocolVersion}, "")},
         {"hello with a control character", Named(1, {kProtocolVersion}, "a\x01")},
         {"hello with a line break", Named(1, {kProtocolVersion}, "a\nb")},
@@ -162,6 +183,19 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
         {"announce of game port 0", Named(9, {kProtocolVersion, 0, 0, 1, 4}, "小星")},
         {"announce with more players than seats", Named(9, {kProtocolVersion, 1, 0, 5, 4}, "小星")},
         {"announce with no seats", Named(9, {kProtocolVersion, 1, 0, 0, 0}, "小星")},
+        {"snapshot fall speed past the cap", With(With(snap, snap.size() - 2, 0x01), snap.size() - 1, 0x7d)},
+        {"ready flag not 0 or 1", {10, 2}},
+        {"roster of nobody", {11, 0, 0}},
+        {"roster past the cap", RosterBytes(kMaxRosterEntries + 1)},
+        {"roster count above what follows", With(roster, 2, 3)},
+        {"roster receiver past the end", With(roster, 1, 2)},
+        {"roster without the host first", With(roster, 4, 1)},
+        {"roster with a second host", With(roster, 13, 2)},
+        {"roster unknown flag bit", With(roster, 13, 4)},
+        {"roster character past the arena", With(roster, 12, 64)},
+        {"roster a character twice", With(roster, 3, 3)},
+        {"roster entry without a name", RosterBytes(2, 1, "")},
+        {"roster name with markup", RosterBytes(2, 1, "<i>")},
         {"bigger than a datagram", Bytes(kMaxMessageBytes + 1, 4)},
     };
     for (const Case& c : cases) EXPECT_FALSE(DecodeBytes(c.bytes)) << c.what;

@@ -17,24 +17,48 @@ namespace {
 
 // A host and its clients on 127.0.0.1, all stepped by hand in this thread:
 // each tick the clients send, the host reads, steps and sends, the clients
-// read. Waits are counted in rounds, never in wall time.
+// read. Waits are counted in rounds, never in wall time. The host only
+// serves unless told to play; the clients ready up and the match starts
+// unless told to stay in the lobby.
 struct Loopback {
-    explicit Loopback(std::uint64_t seed, int clientCount, int snapshotInterval = 1)
+    explicit Loopback(std::uint64_t seed, int clientCount, int snapshotInterval = 1, bool start = true,
+                      HostSettings s = Serving())
         : match(Arena::Standard(), seed), bots(match.arena()) {
-        HostSettings s;
         s.snapshotInterval = snapshotInterval;
         s.bindAddress = "127.0.0.1";
         host = std::make_unique<NetHost>(match, s);
         EXPECT_TRUE(host->Listen());
         EXPECT_NE(host->port(), 0);
         host->onLeft = [this](int id) { bots.Add(id); };
-        for (int i = 0; i < clientCount; ++i) {
-            clients.push_back(std::make_unique<NetClient>());
-            EXPECT_TRUE(clients.back()->Connect("127.0.0.1", host->port(), "玩家" + std::to_string(i + 1)));
-        }
+        for (int i = 0; i < clientCount; ++i) AddClient("玩家" + std::to_string(i + 1));
         EXPECT_TRUE(PumpUntil([&] {
             for (auto& c : clients)
-                if (!c->welcomed()) return false;
+                if (!c->joined()) return false;
+            return host->playerCount() == clientCount;
+        }));
+        if (start) StartMatch();
+    }
+    static HostSettings Serving() {
+        HostSettings s;
+        s.hostPlays = false;
+        return s;
+    }
+
+    NetClient& AddClient(const std::string& name) {
+        clients.push_back(std::make_unique<NetClient>());
+        EXPECT_TRUE(clients.back()->Connect("127.0.0.1", host->port(), name));
+        return *clients.back();
+    }
+
+    // Everyone ready, the host starts, every client has its character.
+    void StartMatch() {
+        for (auto& c : clients) c->SetReady(true);
+        host->SetHostReady(true);
+        EXPECT_TRUE(PumpUntil([&] { return host->AllReady(); }));
+        EXPECT_TRUE(host->Start());
+        EXPECT_TRUE(PumpUntil([&] {
+            for (auto& c : clients)
+                if (!c->started() || !c->welcomed()) return false;
             return true;
         }));
     }
@@ -138,6 +162,110 @@ TEST(ShooterNetPlay, TwoClientsAgreeWithTheHostOnEveryKillAndTheWinner) {
             EXPECT_GT(c.ackSequence(), 0u) << who;
         }
     }
+}
+
+HostSettings Playing(const std::string& hostName, int maxPlayers = 16) {
+    HostSettings s;
+    s.hostName = hostName;
+    s.maxPlayers = maxPlayers;
+    return s;
+}
+
+// What a roster says, in one line: "name:ready:character" per entry.
+std::string Seen(const std::vector<RosterEntry>& roster) {
+    std::string out;
+    for (const RosterEntry& e : roster)
+        out += e.name + (e.ready ? ":准备:" : ":等待:") + std::to_string(e.characterId) + (e.isHost ? "*" : "") + " ";
+    return out;
+}
+
+// The lobby: the host is entry 0, each client its own entry; every ready
+// flag a client changes is its own, every change reaches everyone, the host
+// cannot start until all are ready and ticking in the lobby steps nothing.
+// Then the start hands out characters, host first, and both clients hear it.
+TEST(ShooterNetPlay, TwoClientsReadyUpInTheLobbyAndBothSeeTheStart) {
+    Loopback net(21, 2, 1, false, Playing("房主"));
+    NetClient& a = *net.clients[0];
+    NetClient& b = *net.clients[1];
+    auto everyoneSees = [&](const std::string& want) {
+        return net.PumpUntil([&] {
+            return Seen(net.host->roster()) == want && Seen(a.roster()) == want && Seen(b.roster()) == want;
+        });
+    };
+    EXPECT_TRUE(everyoneSees("房主:等待:-1* 玩家1:等待:-1 玩家2:等待:-1 ")) << Seen(b.roster());
+    EXPECT_EQ(a.rosterIndex(), 1);
+    EXPECT_EQ(b.rosterIndex(), 2);
+    net.bots.Add(net.match.AddCharacter("机器人1", -1, 100));
+    for (int t = 0; t < 30; ++t) net.Tick();
+    EXPECT_EQ(net.match.tick(), 0);  // the lobby steps no match
+    EXPECT_FALSE(a.started());
+    EXPECT_EQ(a.snapshotTick(), 0u);
+
+    b.SetReady(true);
+    EXPECT_TRUE(everyoneSees("房主:等待:-1* 玩家1:等待:-1 玩家2:准备:-1 "));
+    a.SetReady(true);
+    net.host->SetHostReady(true);
+    EXPECT_TRUE(everyoneSees("房主:准备:-1* 玩家1:准备:-1 玩家2:准备:-1 "));
+    a.SetReady(false);  // changes its mind: only its own entry changes
+    EXPECT_TRUE(everyoneSees("房主:准备:-1* 玩家1:等待:-1 玩家2:准备:-1 "));
+    EXPECT_FALSE(net.host->AllReady());
+    EXPECT_FALSE(net.host->Start());
+    a.SetReady(true);
+    ASSERT_TRUE(net.PumpUntil([&] { return net.host->AllReady(); }));
+
+    ASSERT_TRUE(net.host->Start());
+    EXPECT_FALSE(net.host->Start());  // once
+    EXPECT_TRUE(net.host->started());
+    EXPECT_EQ(net.host->hostCharacterId(), 1);  // after the bot the owner added first
+    EXPECT_TRUE(everyoneSees("房主:准备:1* 玩家1:准备:2 玩家2:准备:3 "));
+    ASSERT_TRUE(net.PumpUntil([&] { return a.started() && b.started(); }));
+    EXPECT_EQ(a.characterId(), 2);
+    EXPECT_EQ(b.characterId(), 3);
+    EXPECT_EQ(net.match.character(1).name, "房主");
+    EXPECT_EQ(net.match.character(1).networkId, 0);
+    for (int t = 0; t < 10; ++t) net.Tick();
+    EXPECT_EQ(net.match.tick(), 10);
+    ASSERT_TRUE(net.PumpUntil([&] { return b.snapshotTick() == 10; }));
+    ASSERT_EQ(b.characters().size(), 4u);
+    EXPECT_EQ(b.characters()[1].name, "房主");
+    EXPECT_TRUE(b.characters()[1].remote);
+    EXPECT_FALSE(b.characters()[0].remote);
+    EXPECT_EQ(b.characters()[2].name, "玩家1");
+}
+
+// A player who walks out of the lobby takes no seat in the match; one who
+// comes after the start, or finds the lobby full, is told why and never
+// taken for an attacker.
+TEST(ShooterNetPlay, LeavingTheLobbyDropsOutAndLateComersAreToldWhy) {
+    Loopback net(23, 3, 1, false, Playing("房主", 3));
+    net.clients[1]->Disconnect();
+    ASSERT_TRUE(net.PumpUntil([&] {
+        return net.host->roster().size() == 3 && net.clients[0]->roster().size() == 3 &&
+               net.clients[2]->roster().size() == 3;
+    }));
+    EXPECT_EQ(Seen(net.clients[2]->roster()), "房主:等待:-1* 玩家1:等待:-1 玩家3:等待:-1 ");
+    EXPECT_EQ(net.clients[2]->rosterIndex(), 2);
+    EXPECT_FALSE(net.clients[1]->lost());  // it left by itself
+    EXPECT_TRUE(net.clients[1]->lostReason().empty());
+
+    NetClient& fourth = net.AddClient("玩家4");  // the third seat again
+    ASSERT_TRUE(net.PumpUntil([&] { return fourth.joined(); }));
+    NetClient& fifth = net.AddClient("玩家5");
+    ASSERT_TRUE(net.PumpUntil([&] { return fifth.lost(); }));
+    EXPECT_EQ(fifth.lostReason(), "游戏人数已满");
+
+    net.clients.erase(net.clients.begin() + 4);
+    net.clients.erase(net.clients.begin() + 1);
+    net.StartMatch();
+    EXPECT_EQ(net.match.characters().size(), 4u);  // the host and three players, nobody who left
+    for (const Character& c : net.match.characters()) EXPECT_NE(c.name, "玩家2");
+
+    NetClient& late = net.AddClient("玩家6");
+    for (int t = 0; t < 5000 && !late.lost(); ++t) net.Tick();
+    EXPECT_TRUE(late.lost());
+    EXPECT_EQ(late.lostReason(), "比赛已经开始");
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
+    EXPECT_EQ(net.host->playerCount(), 3);
 }
 
 // A player's device fills an input every frame, lobby or not: waiting for
@@ -301,7 +429,7 @@ TEST(ShooterNetPlay, HostileTrafficLeavesTheHostServingAndNobodyActsForAnother) 
     for (Case& c : cases) {
         if (std::string(c.what) == "flood")
             for (std::uint32_t i = 1; i <= 200; ++i) c.packets.push_back({0, InputBytes(i, 7, false)});
-        Loopback net(7, 1);
+        Loopback net(7, 1, 1, false);
         net.AddBots(3);
         RawPeer raw(net.host->port());
         ASSERT_TRUE(net.PumpUntil([&] {
@@ -309,7 +437,16 @@ TEST(ShooterNetPlay, HostileTrafficLeavesTheHostServingAndNobodyActsForAnother) 
             return raw.connected;
         })) << c.what;
         if (c.helloFirst) {
+            // It joins the lobby and readies up like a player.
             raw.Send(1, hello);
+            raw.Send(1, Encode(ReadyMessage{true}));
+            ASSERT_TRUE(net.PumpUntil([&] {
+                raw.Service();
+                return net.host->playerCount() == 2;
+            })) << c.what;
+        }
+        net.StartMatch();
+        if (c.helloFirst) {
             ASSERT_TRUE(net.PumpUntil([&] {
                 raw.Service();
                 return raw.character >= 0;
