@@ -1,7 +1,11 @@
 #include "app/cli.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 
@@ -13,6 +17,7 @@
 #include "app/desktop.h"
 #include "app/session.h"
 #include "app/settings_command.h"
+#include "platform/shooter/net/lobby_server.h"
 
 namespace jv {
 
@@ -46,6 +51,38 @@ bool ApplySeed(const std::string& text, RunOptions& o) {
     if (ec != std::errc{} || end != text.data() + text.size()) return false;  // also rejects a sign
     o.seed = v;
     return true;
+}
+
+volatile std::sig_atomic_t lobbyStop = 0;
+extern "C" void StopLobby(int) { lobbyStop = 1; }
+
+// The online lobby until SIGINT or SIGTERM: one line when listening, one
+// per game listed or gone.
+int RunLobby(int port, const std::string& bind) {
+    in_addr probe{};
+    if (!bind.empty() && inet_pton(AF_INET, bind.c_str(), &probe) != 1) {
+        std::cerr << "jollyvale lobby: --bind " << bind << ": not an IPv4 address\n";
+        return 2;
+    }
+    shooter::net::LobbySettings settings;
+    settings.port = static_cast<std::uint16_t>(port);
+    settings.bindAddress = bind;
+    shooter::net::LobbyServer server(settings);
+    if (!server.Listen()) {
+        std::cerr << "jollyvale lobby: cannot listen on " << (bind.empty() ? "*" : bind) << ":" << port << '\n';
+        return 1;
+    }
+    server.log = [](const std::string& line) { std::cout << "jollyvale lobby: " << line << std::endl; };
+    lobbyStop = 0;
+    std::signal(SIGINT, StopLobby);
+    std::signal(SIGTERM, StopLobby);
+    std::cout << "jollyvale lobby: listening on " << (bind.empty() ? "*" : bind) << ":" << server.port() << std::endl;
+    const auto start = std::chrono::steady_clock::now();
+    while (!lobbyStop) {
+        server.Wait(100);
+        server.Service(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return 0;
 }
 
 int RunChosenMode(int argc, char** argv) {
@@ -87,6 +124,12 @@ int RunChosenMode(int argc, char** argv) {
     settingsCmd->add_option("--data-dir", settingsDir, "directory of the settings database");
     settingsCmd->add_option("args", settingsArgs, "list | get KEY | set KEY VALUE | delete KEY");
     settingsCmd->allow_extras(false);
+
+    int lobbyPort = 0;
+    std::string lobbyBind;
+    auto* lobbyCmd = app.add_subcommand("lobby", "run the online lobby server that games register with and list");
+    lobbyCmd->add_option("--port", lobbyPort, "UDP port to listen on")->required()->check(CLI::Range(1, 65535));
+    lobbyCmd->add_option("--bind", lobbyBind, "IPv4 address to listen on (default: every interface)");
 
     try {
         app.parse(argc, argv);
@@ -130,6 +173,7 @@ int RunChosenMode(int argc, char** argv) {
         shot.run.memoryStore = true;
         return RunShot(shot);
     }
+    if (*lobbyCmd) return RunLobby(lobbyPort, lobbyBind);
     if (*settingsCmd) return RunSettingsCommand(settingsDir, settingsArgs, std::cout, std::cerr);
 
     if (!ApplySeed(windowSeed, window.run)) {
