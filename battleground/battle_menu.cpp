@@ -33,7 +33,7 @@ void SetChildText(const std::string& object, const std::string& text) {
 }
 }  // namespace
 
-BattleMenu::BattleMenu() {
+BattleMenu::BattleMenu() : finder_(std::make_unique<GameFinder>()) {
     Operation("StartSinglePlayer", &BattleMenu::StartSinglePlayer);
     Operation("SetPlayerNumber", &BattleMenu::SetPlayerNumber);
     Operation("HostOnline", &BattleMenu::HostOnline);
@@ -54,7 +54,6 @@ BattleMenu::~BattleMenu() = default;
 
 void BattleMenu::Start() {
     instance = this;
-    finder_ = std::make_unique<GameFinder>();
     // Back from a network game: say why it ended, and end it.
     if (NetSession* s = NetSession::Find()) {
         if (!s->lostMessage.empty()) Toast(s->lostMessage);
@@ -94,7 +93,7 @@ void BattleMenu::Update() {
         }
         ShowLobby();
     }
-    if (finder_ && finder_->finding()) {
+    if (finder_->finding()) {
         finder_->Poll(World::Current().unscaledTime());
         if (finder_->lobbyUnreachable() && !finder_->lobbyAnswered() && !lobbyToastShown_) {
             lobbyToastShown_ = true;
@@ -147,6 +146,10 @@ void BattleMenu::ShowLobby() {
         SetActive(b->gameObject(), s->role == NetSession::Role::Host);
         b->interactable = s->CanStart();
     }
+}
+
+std::vector<FoundGame> BattleMenu::FoundGames() const {
+    return finder_ ? finder_->games() : std::vector<FoundGame>{};
 }
 
 void BattleMenu::ShowFound() {

@@ -10,6 +10,7 @@
 namespace jv {
 
 class GameFinder;
+struct FoundGame;
 
 // The battleground's part of the front menu: single games with the
 // win-unlocked player counts, the drawn player name, the level choice, and
@@ -54,6 +55,8 @@ public:
     void OpenPanel(const std::string& name);
     void EnterGame(int type);
     bool PanelShown(const std::string& name) const;
+    // What the find-game panel lists, in its order.
+    std::vector<FoundGame> FoundGames() const;
 
 private:
     void Join(std::size_t game);
