@@ -23,7 +23,7 @@ Button* NamedButton(GameObject& parent, const std::string& name, const std::stri
     Button* b = AddButton(parent, name, "", rect, target, op);
     // The name changes at run time, so the caption is its own label, in the
     // ink that reads on the button's face.
-    AddLabel(b->gameObject(), name + "Text", text, {0, 0, rect.w, rect.h}, 48, InkFor(b->color));
+    AddLabel(b->gameObject(), name + "Text", text, {0, 0, rect.w, rect.h}, 44, InkFor(b->color));
     return b;
 }
 
@@ -47,8 +47,8 @@ void BuildFrontMenuScene() {
     totals->Wins = AddLabel(*home, "Wins", "", {-300, 210, 500, 70}, 48);
     totals->kills = AddLabel(*home, "kills", "", {300, 210, 500, 70}, 48);
     AddPartyButton(*home, "StartSinglePlayer", "单人游戏", "Single game", {0, 110, 520, 120}, *menuObj, "StartSinglePlayer");
-    AddPartyButton(*home, "HostOnline", "创建房间", "Host", {-380, -20, 340, 100}, *menuObj, "HostOnline");
-    AddPartyButton(*home, "HostLan", "局域网", "Local network", {0, -20, 340, 100}, *menuObj, "HostLan");
+    AddPartyButton(*home, "HostOnline", "在线创建", "Host online", {-380, -20, 340, 100}, *menuObj, "HostOnline");
+    AddPartyButton(*home, "HostLan", "局域网创建", "Host on the local network", {0, -20, 340, 100}, *menuObj, "HostLan");
     AddPartyButton(*home, "FindInternetGame", "加入游戏", "Join", {380, -20, 340, 100}, *menuObj, "FindInternetGame");
     NamedButton(*home, "Button(Name)", "", {-250, -330, 380, 100}, *menuObj, "ChangeName");
     AddPartyButton(*home, "NewCharacterButton", "角色", "Characters", {230, -330, 380, 100}, *menuObj, "OpenPanel")->argument = "NewCharacter";
