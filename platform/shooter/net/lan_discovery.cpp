@@ -54,6 +54,26 @@ void LanAnnouncer::Close() {
     impl_->socket = ENET_SOCKET_NULL;
 }
 
+bool LanBeacon::Open(std::uint16_t discoveryPort, const std::string& target) {
+    Close();
+    open_ = announcer_.Open(discoveryPort, target);
+    return open_;
+}
+
+bool LanBeacon::Update(double now, const AnnounceMessage& game) {
+    if (!open_) return false;
+    // A clock that went back (a new one) starts the count again.
+    if (announced_ && now >= last_ && now - last_ < kAnnounceInterval) return false;
+    announced_ = true;
+    last_ = now;
+    return announcer_.Announce(game);
+}
+
+void LanBeacon::Close() {
+    announcer_.Close();
+    open_ = announced_ = false;
+}
+
 struct LanFinder::Impl {
     ~Impl() {
         if (socket != ENET_SOCKET_NULL) enet_socket_destroy(socket);

@@ -16,6 +16,7 @@
 namespace jv::shooter::net {
 
 constexpr std::uint16_t kDefaultDiscoveryPort = 47777;
+constexpr double kAnnounceInterval = 1.0;  // seconds between a host's announcements
 
 struct LanGame {
     std::string address;  // dotted, as the datagram came
@@ -39,9 +40,27 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// A hosting game's voice on the local network: called every frame with the
+// caller's clock, it announces the game at once and then every
+// kAnnounceInterval, with whatever the game says of itself at that moment.
+class LanBeacon {
+public:
+    bool Open(std::uint16_t discoveryPort = kDefaultDiscoveryPort, const std::string& target = "255.255.255.255");
+    // True when it announced on this call.
+    bool Update(double now, const AnnounceMessage& game);
+    void Close();
+    bool open() const { return open_; }
+
+private:
+    LanAnnouncer announcer_;
+    bool open_ = false, announced_ = false;
+    double last_ = 0;
+};
+
 class LanFinder {
 public:
     static constexpr double kForgetAfter = 3.0;  // seconds without an announcement
+    static_assert(kForgetAfter >= 2 * kAnnounceInterval, "one lost announcement must not forget a game");
     static constexpr std::size_t kMaxGames = 32;
 
     LanFinder();

@@ -88,8 +88,10 @@ void NetClient::Handle(const Message& m) {
     if (auto* w = std::get_if<WelcomeMessage>(&m)) {
         characterId_ = w->characterId;
     } else if (auto* r = std::get_if<RosterMessage>(&m)) {
+        const bool first = !joined();
         roster_ = r->entries;
         rosterIndex_ = r->you;
+        if (first && wantReady_) SetReady(true);
     } else if (std::holds_alternative<StartMessage>(m)) {
         started_ = true;
     } else if (auto* s = std::get_if<SnapshotMessage>(&m)) {
@@ -223,6 +225,7 @@ void NetClient::Service(double now) {
 }
 
 void NetClient::SetReady(bool ready) {
+    wantReady_ = ready;
     if (!impl_->peer || !joined() || started_) return;
     SendBytes(impl_->peer, kEventChannel, Encode(ReadyMessage{ready}));
     enet_host_flush(impl_->host);

@@ -50,7 +50,8 @@ public:
     // has started (the first snapshot).
     void SendInput(PlayerInput input);
 
-    // The lobby: our ready flag (the host keeps it by our connection), the
+    // The lobby: our ready flag (the host keeps it by our connection; one
+    // set before the host has taken us in goes out as soon as it has), the
     // players waiting with the host first, and our own place among them.
     void SetReady(bool ready);
     const std::vector<RosterEntry>& roster() const { return roster_; }
@@ -100,6 +101,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::string name_;
     bool connected_ = false, lost_ = false, over_ = false, started_ = false;
+    bool wantReady_ = false;
     std::string lostReason_;
     double clock_ = 0, connectAt_ = -1;
     std::vector<RosterEntry> roster_;

@@ -175,6 +175,13 @@ struct NetHost::Impl {
     int nextNetworkId = 1;  // 0 is the host's own player
     std::size_t announced = 0;
     bool endSent = false;
+    enet_uint32 countedSent = 0;  // the transport's own count, which wraps
+
+    void Flush(HostStats& stats) {
+        enet_host_flush(host);
+        stats.sentBytes += host->totalSentData - countedSent;
+        countedSent = host->totalSentData;
+    }
 };
 
 NetHost::NetHost(Match& match, HostSettings settings) : impl_(std::make_unique<Impl>(match, std::move(settings))) {
@@ -216,7 +223,7 @@ void NetHost::SetHostReady(bool ready) {
     im.RebuildRoster();
     if (im.host) {
         im.SendRoster();
-        enet_host_flush(im.host);
+        im.Flush(stats_);
     }
 }
 
@@ -246,7 +253,7 @@ bool NetHost::Start() {
     // Everyone in the match is named before the first snapshot can arrive.
     for (; im.announced < m.characters().size(); ++im.announced) im.Broadcast(im.Named(m.characters()[im.announced]));
     im.Broadcast(StartMessage{});
-    enet_host_flush(im.host);
+    im.Flush(stats_);
     return true;
 }
 
@@ -265,8 +272,11 @@ void NetHost::Service() {
     Impl& im = *impl_;
     if (!im.host) return;
     ENetEvent e;
+    // One read of the socket, then what it brought, without asking the
+    // socket again for each event; what comes meanwhile waits for the next call.
+    bool read = false;
     for (int round = 0; round < kMaxServiceRounds; ++round) {
-        int r = enet_host_service(im.host, &e, 0);
+        int r = read ? enet_host_check_events(im.host, &e) : enet_host_service(im.host, &e, 0);
         if (r == 0) break;
         if (r < 0) {
             // A datagram the transport refused (ENet reports one over its
@@ -274,6 +284,7 @@ void NetHost::Service() {
             ++stats_.droppedDatagrams;
             continue;
         }
+        read = true;
         switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT: {
                 Impl::Peer peer;
@@ -293,7 +304,7 @@ void NetHost::Service() {
         }
     }
     im.SendRoster();
-    enet_host_flush(im.host);
+    im.Flush(stats_);
 }
 
 void NetHost::Tick() {
@@ -302,10 +313,7 @@ void NetHost::Tick() {
     for (auto& [p, peer] : im.peers)
         peer.tokens = std::min(peer.tokens + im.settings.packetsPerTick, im.settings.packetBurst);
     im.SendRoster();
-    if (!im.started) {
-        enet_host_flush(im.host);
-        return;
-    }
+    if (!im.started) return im.Flush(stats_);
     Match& m = im.match;
     // Characters the owner added since the last tick (bots).
     for (; im.announced < m.characters().size(); ++im.announced) im.Broadcast(im.Named(m.characters()[im.announced]));
@@ -348,17 +356,17 @@ void NetHost::Tick() {
             snap.characters.push_back(StateOf(c));
             snap.aliveCount = static_cast<std::uint8_t>(snap.aliveCount + (c.alive ? 1 : 0));
         }
+        // Encoded once; each receiver's own fields are written in before it goes.
+        std::vector<std::uint8_t> bytes = Encode(snap);
+        stats_.lastSnapshotBytes = bytes.size();
+        stats_.largestSnapshotBytes = std::max(stats_.largestSnapshotBytes, bytes.size());
         for (auto& [p, peer] : im.peers) {
             if (peer.character < 0) continue;
-            snap.ackSequence = peer.appliedSequence;
-            snap.fallSpeed = m.character(peer.character).velocity.y;
-            std::vector<std::uint8_t> bytes = Encode(snap);
-            stats_.lastSnapshotBytes = bytes.size();
-            stats_.largestSnapshotBytes = std::max(stats_.largestSnapshotBytes, bytes.size());
+            StampReceiver(bytes, peer.appliedSequence, m.character(peer.character).velocity.y);
             SendBytes(p, kStateChannel, bytes);
         }
     }
-    enet_host_flush(im.host);
+    im.Flush(stats_);
 }
 
 }  // namespace jv::shooter::net

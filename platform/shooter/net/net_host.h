@@ -30,7 +30,10 @@ struct HostSettings {
     // entry stays in the roster, ready, without a character.
     bool hostPlays = true;
     float health = 100;        // a remote player's health
-    int snapshotInterval = 1;  // ticks between snapshots
+    // Ticks between snapshots: 30 a second. Every datagram costs the host
+    // far more in the system than its bytes; the others are drawn 100 ms
+    // back and the own character predicted, so every other tick is enough.
+    int snapshotInterval = 2;
     // Packets a connection may send: this many per tick on average, with a
     // burst of half a second's worth for a stutter on its side.
     int packetsPerTick = 3;
@@ -42,6 +45,7 @@ struct HostStats {
     std::uint64_t droppedPeers = 0;      // cut off for garbage or flooding
     std::size_t lastSnapshotBytes = 0;
     std::size_t largestSnapshotBytes = 0;
+    std::uint64_t sentBytes = 0;  // everything sent, the transport's own headers and resends included
 };
 
 class NetHost {

@@ -153,6 +153,18 @@ bool ReadState(Reader& r, CharacterState& s) {
     return true;
 }
 
+void WriteSnapshot(Writer& w, const SnapshotMessage& m) {
+    const std::size_t n = std::min(m.characters.size(), kMaxSnapshotCharacters);
+    w.out.reserve(w.out.size() + kSnapshotHeader + n * kStateBytes + kSnapshotTail);
+    w.U8(static_cast<std::uint8_t>(MessageType::Snapshot));
+    w.U32(m.tick);
+    w.U32(m.ackSequence);
+    w.U8(static_cast<std::uint8_t>(std::min<std::size_t>(m.aliveCount, n)));
+    w.U8(static_cast<std::uint8_t>(n));
+    for (std::size_t i = 0; i < n; ++i) WriteState(w, m.characters[i]);
+    w.I16(ScaledToWire(m.fallSpeed, 100, kMaxFallCenti));
+}
+
 }  // namespace
 
 bool ValidName(const std::string& name) {
@@ -201,6 +213,21 @@ CharacterState StateOf(const Character& c) {
     return s;
 }
 
+std::vector<std::uint8_t> Encode(const SnapshotMessage& m) {
+    Writer w;
+    WriteSnapshot(w, m);
+    return std::move(w.out);
+}
+
+void StampReceiver(std::vector<std::uint8_t>& bytes, std::uint32_t ackSequence, float fallSpeed) {
+    if (bytes.size() < kSnapshotHeader + kSnapshotTail || bytes[0] != static_cast<std::uint8_t>(MessageType::Snapshot))
+        return;
+    for (int i = 0; i < 4; ++i) bytes[5 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(ackSequence >> (8 * i));
+    const auto fall = static_cast<std::uint16_t>(ScaledToWire(fallSpeed, 100, kMaxFallCenti));
+    bytes[bytes.size() - 2] = static_cast<std::uint8_t>(fall);
+    bytes[bytes.size() - 1] = static_cast<std::uint8_t>(fall >> 8);
+}
+
 std::vector<std::uint8_t> Encode(const Message& message) {
     Writer w;
     struct Visit {
@@ -224,16 +251,7 @@ std::vector<std::uint8_t> Encode(const Message& message) {
             w.U8(static_cast<std::uint8_t>(MessageType::Welcome));
             w.U8(m.characterId);
         }
-        void operator()(const SnapshotMessage& m) {
-            w.U8(static_cast<std::uint8_t>(MessageType::Snapshot));
-            w.U32(m.tick);
-            w.U32(m.ackSequence);
-            std::size_t n = std::min(m.characters.size(), kMaxSnapshotCharacters);
-            w.U8(static_cast<std::uint8_t>(std::min<std::size_t>(m.aliveCount, n)));
-            w.U8(static_cast<std::uint8_t>(n));
-            for (std::size_t i = 0; i < n; ++i) WriteState(w, m.characters[i]);
-            w.I16(ScaledToWire(m.fallSpeed, 100, kMaxFallCenti));
-        }
+        void operator()(const SnapshotMessage& m) { WriteSnapshot(w, m); }
         void operator()(const JoinedMessage& m) {
             w.U8(static_cast<std::uint8_t>(MessageType::Joined));
             w.U8(m.characterId);

@@ -127,6 +127,12 @@ using Message = std::variant<HelloMessage, InputMessage, WelcomeMessage, Snapsho
 // kMaxSnapshotCharacters characters keeps the first ones, a roster with
 // more than kMaxRosterEntries entries likewise.
 std::vector<std::uint8_t> Encode(const Message& message);
+// The same bytes for a snapshot, without copying it into a Message.
+std::vector<std::uint8_t> Encode(const SnapshotMessage& snapshot);
+// A snapshot encoded once for every receiver made one receiver's: only its
+// acknowledged input and its own fall speed differ. Leaves anything that is
+// not an encoded snapshot alone.
+void StampReceiver(std::vector<std::uint8_t>& snapshotBytes, std::uint32_t ackSequence, float fallSpeed);
 // Nothing when the bytes are not exactly one well-formed message.
 std::optional<Message> Decode(const std::uint8_t* data, std::size_t size);
 

@@ -72,5 +72,33 @@ TEST(ShooterLanDiscovery, FindsAnnouncedGamesAndForgetsSilentOnes) {
     EXPECT_TRUE(finder.games().empty());
 }
 
+// A host's beacon, run every frame on the host's clock, speaks once a
+// second on the port it was given, so a finder keeps the game listed while
+// it runs and forgets it soon after it stops.
+TEST(ShooterLanDiscovery, ABeaconAnnouncesOnceASecondOnTheGivenPort) {
+    LanFinder finder;
+    ASSERT_TRUE(finder.Start(0, "127.0.0.1"));
+    LanBeacon beacon;
+    EXPECT_FALSE(beacon.Update(0, {}));  // not open: nothing
+    ASSERT_TRUE(beacon.Open(finder.port(), "127.0.0.1"));
+    std::vector<double> sentAt;
+    AnnounceMessage game{kProtocolVersion, 47778, 1, 8, "小星的游戏"};
+    for (int frame = 0; frame <= 4 * 60; ++frame) {
+        const double now = 10 + frame / 60.0;
+        game.players = static_cast<std::uint8_t>(1 + frame / 120);
+        if (beacon.Update(now, game)) sentAt.push_back(now);
+        finder.Poll(now);
+    }
+    ASSERT_EQ(sentAt.size(), 5u);  // at 10, 11, 12, 13 and 14 s
+    for (std::size_t i = 0; i < sentAt.size(); ++i) EXPECT_NEAR(sentAt[i], 10.0 + static_cast<double>(i), 1e-9);
+    ASSERT_TRUE(PollUntil(finder, 14, [&] { return !finder.games().empty() && finder.games()[0].players == 3; }));
+    EXPECT_EQ(finder.games()[0].port, 47778);
+    finder.Poll(14 + LanFinder::kForgetAfter + 0.1);  // the beacon fell silent
+    EXPECT_TRUE(finder.games().empty());
+    beacon.Close();
+    EXPECT_FALSE(beacon.open());
+    EXPECT_FALSE(beacon.Update(20, game));
+}
+
 }  // namespace
 }  // namespace jv::shooter::net

@@ -98,6 +98,28 @@ TEST(ShooterNetMessage, SnapshotsStayUnderTheDatagramBudget) {
     EXPECT_EQ(Encode(s).size(), 11u + 21u * 17u + 2u);  // 370 bytes for the standard 21
 }
 
+// A snapshot encoded once and stamped for each receiver is exactly what
+// encoding it for that receiver gives; anything else is left alone.
+TEST(ShooterNetMessage, AStampedSnapshotIsTheReceiversOwn) {
+    SnapshotMessage s = ThreeCharacters();
+    Bytes shared = Encode(s);
+    EXPECT_EQ(shared, Encode(Message{s}));
+    for (auto [ack, fall] : {std::pair{0u, 0.0f}, {7u, -3.21f}, {0xfedcba98u, 5.0f}, {1u, -1000.0f}}) {
+        s.ackSequence = ack;
+        s.fallSpeed = fall;
+        StampReceiver(shared, ack, fall);
+        EXPECT_EQ(shared, Encode(s)) << ack;
+        auto back = DecodeBytes(shared);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(std::get<SnapshotMessage>(*back).ackSequence, ack);
+        EXPECT_NEAR(std::get<SnapshotMessage>(*back).fallSpeed, std::max(fall, -320.0f), 0.006);
+    }
+    Bytes hello = Encode(HelloMessage{kProtocolVersion, "小星"});
+    const Bytes before = hello;
+    StampReceiver(hello, 5, 1);
+    EXPECT_EQ(hello, before);
+}
+
 Bytes With(Bytes b, std::size_t at, std::uint8_t v) {
     b[at] = v;
     return b;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/shooter/bot.h"
+#include "platform/shooter/net/enet_use.h"
 #include "platform/shooter/net/net_client.h"
 #include "platform/shooter/net/net_host.h"
 #include "platform/shooter/net/net_message.h"
@@ -266,6 +267,162 @@ TEST(ShooterNetPlay, LeavingTheLobbyDropsOutAndLateComersAreToldWhy) {
     EXPECT_EQ(late.lostReason(), "比赛已经开始");
     EXPECT_EQ(net.host->stats().droppedPeers, 0u);
     EXPECT_EQ(net.host->playerCount(), 3);
+}
+
+// A connect that is never taken into a lobby gives up after kJoinTimeout
+// on the client's own clock, whether nothing answers at all or something
+// speaks the transport but never our lobby; not a moment before.
+TEST(ShooterNetPlay, AConnectNeverTakenInIsGivenUpOnTheClientsClock) {
+    ASSERT_TRUE(UseEnet());
+    for (bool transportAnswers : {false, true}) {
+        const char* what = transportAnswers ? "a silent host" : "nobody there";
+        ENetAddress at{};
+        enet_address_set_host_ip(&at, "127.0.0.1");
+        at.port = 0;
+        ENetSocket sink = ENET_SOCKET_NULL;
+        ENetHost* silent = nullptr;
+        if (transportAnswers) {
+            silent = enet_host_create(&at, 4, 2, 0, 0);
+            ASSERT_NE(silent, nullptr);
+            enet_socket_get_address(silent->socket, &at);
+        } else {
+            // A port that swallows every datagram.
+            sink = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+            ASSERT_EQ(enet_socket_bind(sink, &at), 0);
+            enet_socket_get_address(sink, &at);
+        }
+        NetClient c;
+        ASSERT_TRUE(c.Connect("127.0.0.1", at.port, "小星"));
+        double now = 100;  // any clock; the count starts at the first Service
+        for (; now < 100 + NetClient::kJoinTimeout - 0.05; now += 0.05) {
+            c.Service(now);
+            if (silent) {
+                ENetEvent e;
+                while (enet_host_service(silent, &e, 0) > 0)
+                    if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+            }
+            std::this_thread::yield();
+        }
+        EXPECT_FALSE(c.lost()) << what;
+        EXPECT_TRUE(c.lostReason().empty()) << what;
+        EXPECT_EQ(c.connected(), transportAnswers) << what;
+        c.Service(100 + NetClient::kJoinTimeout);
+        EXPECT_TRUE(c.lost()) << what;
+        EXPECT_FALSE(c.connected()) << what;
+        EXPECT_EQ(c.lostReason(), "连接超时") << what;
+        c.Service(200);  // serving a lost connection does nothing
+        EXPECT_EQ(c.lostReason(), "连接超时") << what;
+        if (silent) enet_host_destroy(silent);
+        if (sink != ENET_SOCKET_NULL) enet_socket_destroy(sink);
+    }
+}
+
+// A host that closes its game, in the lobby or in the match, tells its
+// players: they lose the connection at once with the reason, no hang.
+TEST(ShooterNetPlay, PlayersHearTheHostLeaveInTheLobbyAndInTheMatch) {
+    for (bool started : {false, true}) {
+        Loopback net(29, 2, 1, started);
+        net.AddBots(2);
+        for (int t = 0; t < 10; ++t) net.Tick();
+        net.host.reset();
+        for (auto& c : net.clients) {
+            for (int i = 0; i < 2000 && !c->lost(); ++i) c->Service();
+            EXPECT_TRUE(c->lost()) << started;
+            EXPECT_FALSE(c->connected()) << started;
+            EXPECT_EQ(c->lostReason(), "主机已离开") << started;
+        }
+    }
+}
+
+// The own character runs ahead of the snapshots on the inputs the host has
+// not applied yet, by the match's own movement step, and lands where the
+// host puts it: first four steps walked while the host waits, then two
+// minutes of walking, turning, crouching and jumping with two inputs always
+// in flight. Each prediction is checked against the host's character once
+// the host has applied that input: no drift.
+TEST(ShooterNetPlay, TheOwnCharacterIsPredictedAheadAndReconciledWithTheHost) {
+    Loopback net(31, 1);
+    net.match.AddCharacter("木桩", -1, 100);  // stands still, so the match is not over at once
+    NetClient& c = *net.clients[0];
+    const int id = c.characterId();
+    auto hostTick = [&] {
+        net.host->Service();
+        net.host->Tick();
+        c.Service();
+    };
+    CharacterState p;
+    EXPECT_FALSE(c.Predicted(p));  // nothing before the first snapshot
+    PlayerInput still;
+    still.yaw = 30;
+    hostTick();  // the first snapshot: inputs may go out now
+    for (int t = 0; t < 5; ++t) {
+        c.SendInput(still);
+        hostTick();
+    }
+    ASSERT_TRUE(net.PumpUntil([&] { return c.ackSequence() == 5 && c.pendingInputs() == 0; }));
+    ASSERT_TRUE(c.Predicted(p));
+    const Vector3 start = net.match.character(id).feet;
+    EXPECT_NEAR(p.feet.x, start.x, 0.006);
+    EXPECT_NEAR(p.feet.z, start.z, 0.006);
+
+    // Four steps forward the host has not applied yet.
+    PlayerInput walk = still;
+    walk.moveZ = 1;
+    for (int i = 0; i < 4; ++i) c.SendInput(walk);
+    net.host->Service();
+    EXPECT_EQ(c.pendingInputs(), 4u);
+    ASSERT_TRUE(c.Predicted(p));
+    const CharacterState& seen = c.characters()[static_cast<std::size_t>(id)].state;
+    const float ahead = 4 * 5.0f * Match::kTick;  // walking speed
+    EXPECT_NEAR(p.feet.x - seen.feet.x, std::sin(30 * 3.14159265f / 180) * ahead, 0.01);
+    EXPECT_NEAR(p.feet.z - seen.feet.z, std::cos(30 * 3.14159265f / 180) * ahead, 0.01);
+    const CharacterState guessed = p;
+    for (int t = 0; t < 4; ++t) hostTick();  // the host walks the queued steps, one a tick
+    ASSERT_TRUE(net.PumpUntil([&] { return c.ackSequence() == 9; }));
+    EXPECT_EQ(c.pendingInputs(), 0u);
+    const Character& h = net.match.character(id);
+    EXPECT_NEAR(guessed.feet.x, h.feet.x, 0.01);
+    EXPECT_NEAR(guessed.feet.z, h.feet.z, 0.01);
+    ASSERT_TRUE(c.Predicted(p));
+    EXPECT_NEAR(p.feet.x, h.feet.x, 0.006);
+    EXPECT_NEAR(p.feet.z, h.feet.z, 0.006);
+
+    // Two inputs always in flight.
+    auto scripted = [](int k) {
+        PlayerInput in;
+        in.moveZ = 1;
+        in.moveX = k / 90 % 2 == 0 ? 0.0f : 0.5f;
+        in.yaw = 30 + static_cast<float>(k) * 1.5f;
+        in.jump = k % 40 == 10;
+        in.crouch = k % 150 > 120;
+        return in;
+    };
+    std::vector<CharacterState> predicted;
+    std::vector<Vector3> hostFeet;
+    int airborne = 0;
+    for (int k = 0; k < 2; ++k) {
+        c.SendInput(scripted(k));
+        ASSERT_TRUE(c.Predicted(p));
+        predicted.push_back(p);
+    }
+    for (int k = 2; k < 7200; ++k) {
+        hostTick();  // applies input k - 2
+        hostFeet.push_back(net.match.character(id).feet);
+        airborne += net.match.character(id).grounded ? 0 : 1;
+        c.SendInput(scripted(k));
+        ASSERT_TRUE(c.Predicted(p));
+        predicted.push_back(p);
+    }
+    EXPECT_GT(airborne, 200);  // the jumps were there to replay
+    double worst = 0;
+    for (std::size_t k = 0; k < hostFeet.size(); ++k) {
+        Vector3 d = predicted[k].feet - hostFeet[k];
+        worst = std::max(worst, static_cast<double>(d.magnitude()));
+    }
+    EXPECT_LT(worst, 0.02) << "the prediction strayed from the host";
+    float walked = 0;
+    for (std::size_t k = 1; k < hostFeet.size(); ++k) walked += (hostFeet[k] - hostFeet[k - 1]).magnitude();
+    EXPECT_GT(walked, 300.0f);  // it went places, walls included
 }
 
 // A player's device fills an input every frame, lobby or not: waiting for
