@@ -69,8 +69,8 @@ NetSession* NetSession::Host(const std::string& playerName, bool online) {
             return nullptr;
         }
     } else {
-        s->announcer_ = std::make_unique<LanAnnouncer>();
-        s->announcer_->Open(StoredLanPort());
+        s->beacon_ = std::make_unique<shooter::net::LanBeacon>();
+        s->beacon_->Open(StoredLanPort());
     }
     return s;
 }
@@ -118,7 +118,7 @@ bool NetSession::StartMatch() {
     if (!host || !host->Start()) return false;
     // Nobody can join any more: the game leaves the lists.
     if (lobby_) lobby_->client.Unregister();
-    announcer_.reset();
+    beacon_.reset();
     loopbackAnnouncer_.reset();
     return true;
 }
@@ -133,12 +133,14 @@ bool NetSession::lobbyAnswered() const { return lobby_ && lobby_->client.answere
 
 void NetSession::Announce() {
     const double now = Now();
-    if (now - announcedAt_ < kAnnounceInterval) return;
+    const shooter::net::AnnounceMessage a = host->Announcement();
+    const bool sent = beacon_->Update(now, a);
+    // The beacon keeps its own second; this one only notices a broadcast
+    // that could not go out (a machine on no network), so that two copies
+    // of the game on this machine still find each other.
+    if (now - announcedAt_ < shooter::net::kAnnounceInterval) return;
     announcedAt_ = now;
-    shooter::net::AnnounceMessage a = host->Announcement();
-    if (announcer_ && announcer_->Announce(a)) return;
-    // No network to broadcast on (a machine on its own): two copies of the
-    // game on this machine still find each other.
+    if (sent) return;
     if (!loopbackAnnouncer_) {
         loopbackAnnouncer_ = std::make_unique<LanAnnouncer>();
         loopbackAnnouncer_->Open(StoredLanPort(), "127.0.0.1");
@@ -152,7 +154,7 @@ void NetSession::Lose(const std::string& message) {
     client.reset();
     host.reset();
     lobby_.reset();
-    announcer_.reset();
+    beacon_.reset();
     loopbackAnnouncer_.reset();
     // The front menu shows why and ends the session.
     if (World::Current().activeScene().name != "mainmenu") SceneManager::LoadScene("mainmenu");
@@ -179,7 +181,7 @@ void NetSession::Update() {
         l.Service(Now());
         // A lobby that never answered: nobody can find this game.
         if (l.unreachable() && !l.answered()) Lose("没有连接到大厅");
-    } else {
+    } else if (beacon_) {
         Announce();
     }
 }
@@ -187,7 +189,7 @@ void NetSession::Update() {
 void NetSession::OnDestroy() {
     if (lobby_) lobby_->client.Close();
     lobby_.reset();
-    announcer_.reset();
+    beacon_.reset();
     loopbackAnnouncer_.reset();
     if (client) client->Disconnect();
     client.reset();

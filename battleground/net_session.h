@@ -35,7 +35,6 @@ public:
     enum class Role { Host, Client };
     static constexpr int kMaxJoined = 7;      // players besides the host: the lobby panel shows eight
     static constexpr float kPlayerHealth = 300;
-    static constexpr double kAnnounceInterval = 1.0;
 
     // The running session of the current world, if any.
     static NetSession* Find();
@@ -77,7 +76,8 @@ private:
     void Lose(const std::string& message);
     void Announce();
     double announcedAt_ = -1e9;
-    std::unique_ptr<shooter::net::LanAnnouncer> announcer_, loopbackAnnouncer_;
+    std::unique_ptr<shooter::net::LanBeacon> beacon_;
+    std::unique_ptr<shooter::net::LanAnnouncer> loopbackAnnouncer_;
     struct Lobby;
     std::unique_ptr<Lobby> lobby_;
 };
