@@ -100,6 +100,12 @@ void BattleManager::Start() {
         match->UseQueries(physicsArena_.get());
         client.UseQueries(physicsArena_.get());
         localId = client.characterId();
+        if (localId < 0) {
+            // Started without a place for us: nothing to show.
+            match = nullptr;
+            SceneManager::LoadScene("mainmenu");
+            return;
+        }
         // The host numbers its players in roster order, the host itself 0.
         localNetworkId_ = client.rosterIndex();
         MirrorCharacters();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battleground/battle_manager.h"
 #include "platform/shooter/net/lobby_client.h"
 #include "platform/store/player_prefs.h"
 #include "shell/stored_keys.h"
@@ -156,8 +157,11 @@ void NetSession::Lose(const std::string& message) {
     lobby_.reset();
     beacon_.reset();
     loopbackAnnouncer_.reset();
-    // The front menu shows why and ends the session.
-    if (World::Current().activeScene().name != "mainmenu") SceneManager::LoadScene("mainmenu");
+    // The front menu shows why and ends the session. A player already
+    // reading the end of the match stays on it until leaving.
+    if (World::Current().activeScene().name == "mainmenu") return;
+    if (BattleManager* m = World::Current().FindObjectOfType<BattleManager>(); m && m->ended) return;
+    SceneManager::LoadScene("mainmenu");
 }
 
 void NetSession::Update() {

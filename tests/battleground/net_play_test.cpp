@@ -238,12 +238,22 @@ TEST_F(NetPlay, HostAndPlayerPlayAMatchOnTheLocalNetwork) {
     EXPECT_TRUE(Shown(rank == 1 ? "Win" : "Lose"));
     EXPECT_EQ(PlayerPrefs::GetInt("Win"), rank == 1 ? 1 : 0);
     EXPECT_EQ(PlayerPrefs::GetInt("Kills"), seenByHost.record.score);
-    // Leaving from the end screen: back on the front menu, the game is closed.
+    // The host closing its game does not pull the player off the end screen;
+    // leaving it, the player is back on the front menu with nothing to explain.
+    OnHost();
+    Click("QuitGame");
+    for (int i = 0; i < 60; ++i) Frame();
+    OnHost();
+    EXPECT_EQ(Scene(), "mainmenu");
+    OnClient();
+    EXPECT_EQ(Scene(), "battleground");
+    EXPECT_TRUE(Shown("EndScreen"));
     Click("QuitGame");
     Frame();
     OnClient();
     EXPECT_EQ(Scene(), "mainmenu");
     EXPECT_EQ(NetSession::Find(), nullptr);
+    EXPECT_FALSE(Toasted("主机已离开"));
 }
 
 // The host closes its game: the player, in its lobby or in the match, is
