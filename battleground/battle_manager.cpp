@@ -193,6 +193,11 @@ void BattleManager::OnDestroy() {
     match = nullptr;
 }
 
+double BattleManager::HitClock() const {
+    // A joined player's mirror never steps: its hits are timed on the frame clock.
+    return mode == Mode::Client ? World::Current().unscaledTime() : match->time();
+}
+
 KillFeedPopup* BattleManager::KillFeed() const { return feed_.get(); }
 
 GameObject* BattleManager::ViewOf(int id) const {
@@ -312,6 +317,8 @@ void BattleManager::StepClient() {
             c.grounded = st.grounded;
             c.alive = now.alive;
             c.dying = now.dying;
+            // A hit shows as the health going down.
+            if (now.health < c.health) c.hitMarkTime = HitClock();
             c.health = now.health;
             c.weapon.magazine = now.magazine;
             c.weapon.carried = now.carried;
@@ -375,7 +382,7 @@ void BattleManager::SyncViews() {
         // The hit mark: a bot flashes white for a moment when hit.
         if (c.id != localId && !o->transform().children().empty())
             if (auto* mr = o->transform().children()[0]->gameObject().GetComponent<MeshRenderer>())
-                mr->color = match->time() - c.hitMarkTime < 0.12 ? Color(2, 2, 2, 1) : Color(1, 1, 1, 1);
+                mr->color = HitClock() - c.hitMarkTime < 0.12 ? Color(2, 2, 2, 1) : Color(1, 1, 1, 1);
     }
     const auto& pickups = match->pickups();
     for (size_t i = 0; i < PickupViews.size() && i < pickups.size(); ++i)

@@ -81,6 +81,7 @@ private:
     void StepClient();
     void MirrorCharacters();
     void UpdateHud();
+    double HitClock() const;
     std::unique_ptr<shooter::Match> ownMatch_;
     int localNetworkId_ = 0;  // whose kills are the player's own
     std::size_t killsShown_ = 0;
