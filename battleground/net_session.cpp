@@ -9,7 +9,6 @@
 
 namespace jv {
 
-using shooter::net::LanAnnouncer;
 using shooter::net::LobbyClient;
 using shooter::net::NetClient;
 using shooter::net::NetHost;
@@ -72,6 +71,8 @@ NetSession* NetSession::Host(const std::string& playerName, bool online) {
     } else {
         s->beacon_ = std::make_unique<shooter::net::LanBeacon>();
         s->beacon_->Open(StoredLanPort());
+        s->loopbackBeacon_ = std::make_unique<shooter::net::LanBeacon>();
+        s->loopbackBeacon_->Open(StoredLanPort(), "127.0.0.1");
     }
     return s;
 }
@@ -120,7 +121,7 @@ bool NetSession::StartMatch() {
     // Nobody can join any more: the game leaves the lists.
     if (lobby_) lobby_->client.Unregister();
     beacon_.reset();
-    loopbackAnnouncer_.reset();
+    loopbackBeacon_.reset();
     return true;
 }
 
@@ -135,18 +136,10 @@ bool NetSession::lobbyAnswered() const { return lobby_ && lobby_->client.answere
 void NetSession::Announce() {
     const double now = Now();
     const shooter::net::AnnounceMessage a = host->Announcement();
-    const bool sent = beacon_->Update(now, a);
-    // The beacon keeps its own second; this one only notices a broadcast
-    // that could not go out (a machine on no network), so that two copies
-    // of the game on this machine still find each other.
-    if (now - announcedAt_ < shooter::net::kAnnounceInterval) return;
-    announcedAt_ = now;
-    if (sent) return;
-    if (!loopbackAnnouncer_) {
-        loopbackAnnouncer_ = std::make_unique<LanAnnouncer>();
-        loopbackAnnouncer_->Open(StoredLanPort(), "127.0.0.1");
-    }
-    loopbackAnnouncer_->Announce(a);
+    beacon_->Update(now, a);
+    // This machine hears it too, network or none, so two copies of the game
+    // on one machine always find each other.
+    if (loopbackBeacon_) loopbackBeacon_->Update(now, a);
 }
 
 void NetSession::Lose(const std::string& message) {
@@ -156,7 +149,7 @@ void NetSession::Lose(const std::string& message) {
     host.reset();
     lobby_.reset();
     beacon_.reset();
-    loopbackAnnouncer_.reset();
+    loopbackBeacon_.reset();
     // The front menu shows why and ends the session. A player already
     // reading the end of the match stays on it until leaving.
     if (World::Current().activeScene().name == "mainmenu") return;
@@ -194,7 +187,7 @@ void NetSession::OnDestroy() {
     if (lobby_) lobby_->client.Close();
     lobby_.reset();
     beacon_.reset();
-    loopbackAnnouncer_.reset();
+    loopbackBeacon_.reset();
     if (client) client->Disconnect();
     client.reset();
     host.reset();  // tells its players the game is closing
@@ -248,7 +241,15 @@ void GameFinder::Poll(double now) {
 
 std::vector<FoundGame> GameFinder::games() const {
     std::vector<FoundGame> out;
-    for (const auto& g : lan_.games()) out.push_back({g.address, g.port, g.hostName, g.players, g.maxPlayers, false});
+    const auto& lan = lan_.games();
+    for (const auto& g : lan) {
+        // A game on this machine is heard twice, on its loopback and its
+        // broadcast: listed once.
+        bool twice = g.address == "127.0.0.1" && std::any_of(lan.begin(), lan.end(), [&](const auto& o) {
+                         return o.address != g.address && o.port == g.port && o.hostName == g.hostName;
+                     });
+        if (!twice) out.push_back({g.address, g.port, g.hostName, g.players, g.maxPlayers, false});
+    }
     if (lobby_)
         for (const auto& g : lobby_->client.games())
             out.push_back({g.address, g.port, g.hostName, g.players, g.maxPlayers, true});

@@ -75,9 +75,7 @@ public:
 private:
     void Lose(const std::string& message);
     void Announce();
-    double announcedAt_ = -1e9;
-    std::unique_ptr<shooter::net::LanBeacon> beacon_;
-    std::unique_ptr<shooter::net::LanAnnouncer> loopbackAnnouncer_;
+    std::unique_ptr<shooter::net::LanBeacon> beacon_, loopbackBeacon_;
     struct Lobby;
     std::unique_ptr<Lobby> lobby_;
 };
