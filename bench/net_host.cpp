@@ -11,9 +11,11 @@
 // stream of inputs while the brains cost what they cost in the single game;
 // the clients' own work is not counted. CPU is the thread's own (kernel
 // time of its sends and reads included), so other programs do not count;
-// both sides are timed tick by tick with the same clock.
+// both sides are timed tick by tick with the same clock, whose own cost
+// (a system call, about a microsecond here) is measured and taken off.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -44,6 +46,17 @@ double ThreadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// What one timed stretch costs with nothing in it: the median of many.
+double ClockCost() {
+    std::vector<double> d(2001);
+    for (double& x : d) {
+        const double a = ThreadSeconds();
+        x = ThreadSeconds() - a;
+    }
+    std::nth_element(d.begin(), d.begin() + 1000, d.end());
+    return d[1000];
+}
+
 // The arena's boxes, or the same arena on a physics world of its own.
 struct Field {
     explicit Field(bool physics) {
@@ -63,7 +76,8 @@ struct Field {
 struct Totals {
     double service = 0, brains = 0, step = 0;  // seconds
     std::int64_t ticks = 0;
-    double PerTick(double s) const { return s / static_cast<double>(ticks) * 1e6; }
+    double clock = 0;  // the cost of one timed stretch, taken off each
+    double PerTick(double s) const { return (s / static_cast<double>(ticks) - clock) * 1e6; }
 };
 
 // The single game: the players' four characters first, as on the host.
@@ -157,6 +171,7 @@ void BM_NetHostTick(benchmark::State& state) {
     const int interval = static_cast<int>(state.range(0));
     const bool physics = state.range(1) != 0;
     Totals single, host;
+    single.clock = host.clock = ClockCost();
     Traffic traffic;
     std::uint64_t seed = 1;
     int failed = 0;
@@ -169,8 +184,8 @@ void BM_NetHostTick(benchmark::State& state) {
         state.SkipWithError("the loopback host never got going");
         return;
     }
-    const double hostUs = host.PerTick(host.service + host.brains + host.step);
-    const double singleUs = single.PerTick(single.brains + single.step);
+    const double hostUs = host.PerTick(host.service) + host.PerTick(host.brains) + host.PerTick(host.step);
+    const double singleUs = single.PerTick(single.brains) + single.PerTick(single.step);
     const double played = static_cast<double>(host.ticks) * Match::kTick;
     state.counters["host_us_per_tick"] = hostUs;
     state.counters["host_service_us"] = host.PerTick(host.service);
@@ -183,6 +198,7 @@ void BM_NetHostTick(benchmark::State& state) {
         static_cast<double>(traffic.snapshotBytes) / static_cast<double>(std::max<std::uint64_t>(1, traffic.snapshots));
     state.counters["snapshot_bytes_per_s_per_client"] = static_cast<double>(traffic.snapshotBytes) / played;
     state.counters["sent_bytes_per_s_per_client"] = static_cast<double>(traffic.sentBytes) / played / kClients;
+    state.counters["clock_us"] = host.clock * 1e6;
     state.counters["failed_runs"] = failed;
 }
 // Snapshots every tick, every other (the host's default) and every third;

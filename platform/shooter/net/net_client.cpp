@@ -91,7 +91,7 @@ void NetClient::Handle(const Message& m) {
         const bool first = !joined();
         roster_ = r->entries;
         rosterIndex_ = r->you;
-        if (first && wantReady_) SetReady(true);
+        if (first && wantReady_) SetReady(true);  // asked for before we were in
     } else if (std::holds_alternative<StartMessage>(m)) {
         started_ = true;
     } else if (auto* s = std::get_if<SnapshotMessage>(&m)) {
@@ -226,7 +226,9 @@ void NetClient::Service(double now) {
 
 void NetClient::SetReady(bool ready) {
     wantReady_ = ready;
-    if (!impl_->peer || !joined() || started_) return;
+    // Only a change travels: a menu may well say so every frame.
+    if (!impl_->peer || !joined() || started_ || sentReady_ == ready) return;
+    sentReady_ = ready;
     SendBytes(impl_->peer, kEventChannel, Encode(ReadyMessage{ready}));
     enet_host_flush(impl_->host);
 }

@@ -101,7 +101,7 @@ private:
     std::unique_ptr<Impl> impl_;
     std::string name_;
     bool connected_ = false, lost_ = false, over_ = false, started_ = false;
-    bool wantReady_ = false;
+    bool wantReady_ = false, sentReady_ = false;
     std::string lostReason_;
     double clock_ = 0, connectAt_ = -1;
     std::vector<RosterEntry> roster_;

@@ -29,6 +29,9 @@ constexpr int kMaxServiceRounds = 512;
 constexpr std::size_t kMaxQueuedInputs = 6;
 // Connections beyond the seats, so a late one hears why it is turned away.
 constexpr int kSpareConnections = 2;
+// A connection that has not asked to join this many ticks after it came
+// is let go, so silent ones cannot hold the seats.
+constexpr int kHelloTicks = 5 * 60;
 
 std::uint32_t Code(DisconnectReason r) { return static_cast<std::uint32_t>(r); }
 }  // namespace
@@ -47,6 +50,7 @@ struct NetHost::Impl {
         PlayerInput input;  // the one applied last; held while nothing new comes
         std::deque<PlayerInput> queued;
         int tokens = 0;
+        int ticksWithoutHello = 0;
     };
 
     Impl(Match& m, HostSettings s) : match(m), settings(std::move(s)) {
@@ -310,8 +314,11 @@ void NetHost::Service() {
 void NetHost::Tick() {
     Impl& im = *impl_;
     if (!im.host) return;
-    for (auto& [p, peer] : im.peers)
+    for (auto& [p, peer] : im.peers) {
         peer.tokens = std::min(peer.tokens + im.settings.packetsPerTick, im.settings.packetBurst);
+        if (!peer.joined && !peer.leaving && ++peer.ticksWithoutHello > kHelloTicks)
+            im.TurnAway(p, peer, DisconnectReason::Refused);
+    }
     im.SendRoster();
     if (!im.started) return im.Flush(stats_);
     Match& m = im.match;

@@ -6,10 +6,11 @@
 // player as the first entry; when all are ready the host starts and every
 // player gets a character. From then on a connection's inputs move its own
 // character and no other (the host finds the character by the connection,
-// never by an id in a packet). Each tick every player gets a snapshot on the
-// unreliable sequenced channel; joins, leaves, kills and the end go on the
-// reliable one. A connection that sends garbage, a message it may not send,
-// or more packets than a player can, is dropped on the spot.
+// never by an id in a packet). Every snapshotInterval ticks each player gets
+// a snapshot on the unreliable sequenced channel; the roster, the start,
+// joins, leaves, kills and the end go on the reliable one. A connection that
+// sends garbage, a message it may not send, or more packets than a player
+// can, is dropped on the spot.
 
 #include <cstdint>
 #include <functional>
@@ -24,12 +25,12 @@ namespace jv::shooter::net {
 struct HostSettings {
     std::uint16_t port = 0;  // 0: any free port (see NetHost::port)
     std::string bindAddress;  // empty: every interface
-    int maxPlayers = 16;  // joined players besides the host's own
+    int maxPlayers = 16;  // joined players besides the host's own (at most kMaxRosterEntries - 1)
     std::string hostName = "主机";  // the host's own player, roster entry 0
     // false: the host only serves (tests, a machine nobody plays on); its
     // entry stays in the roster, ready, without a character.
     bool hostPlays = true;
-    float health = 100;        // a remote player's health
+    float health = 100;  // a player's health, the host's own too
     // Ticks between snapshots: 30 a second. Every datagram costs the host
     // far more in the system than its bytes; the others are drawn 100 ms
     // back and the own character predicted, so every other tick is enough.
@@ -80,7 +81,7 @@ public:
     // What the local network is told about this game.
     AnnounceMessage Announcement() const;
 
-    int playerCount() const;  // joined players with a character
+    int playerCount() const;  // joined players (waiting in the lobby, then playing), the host's own not counted
     const HostStats& stats() const { return stats_; }
 
     // A player's character whose connection went away; the owner may hand it

@@ -196,6 +196,15 @@ TEST(ShooterNetPlay, TwoClientsReadyUpInTheLobbyAndBothSeeTheStart) {
     EXPECT_TRUE(everyoneSees("房主:等待:-1* 玩家1:等待:-1 玩家2:等待:-1 ")) << Seen(b.roster());
     EXPECT_EQ(a.rosterIndex(), 1);
     EXPECT_EQ(b.rosterIndex(), 2);
+    // What the local network hears of this lobby, as a finder would read it.
+    const std::vector<std::uint8_t> said = Encode(net.host->Announcement());
+    auto told = Decode(said.data(), said.size());
+    ASSERT_TRUE(told);
+    const auto& game = std::get<AnnounceMessage>(*told);
+    EXPECT_EQ(game.gamePort, net.host->port());
+    EXPECT_EQ(game.players, 3);
+    EXPECT_EQ(game.maxPlayers, 17);
+    EXPECT_EQ(game.hostName, "房主");
     net.bots.Add(net.match.AddCharacter("机器人1", -1, 100));
     for (int t = 0; t < 30; ++t) net.Tick();
     EXPECT_EQ(net.match.tick(), 0);  // the lobby steps no match
@@ -659,6 +668,40 @@ TEST(ShooterNetPlay, RawDatagramsOverTheBufferAreDroppedNotFatal) {
     EXPECT_GT(net.clients[0]->snapshotTick(), before);
     EXPECT_LT(net.host->stats().largestSnapshotBytes, kMaxMessageBytes);
     enet_socket_destroy(s);
+}
+
+// A lobby can be waited in for long: a menu that says "ready" and fills an
+// input every frame is no flood, while a connection that never asks to join
+// is let go after five seconds of ticks, so silent ones cannot hold seats.
+TEST(ShooterNetPlay, TheLobbyBearsAChattyMenuAndLetsSilentConnectionsGo) {
+    Loopback net(37, 1, 1, false);
+    NetClient& c = *net.clients[0];
+    RawPeer raw(net.host->port());
+    ASSERT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return raw.connected;
+    }));
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        c.SetReady(true);
+        c.SendInput(net.Scripted(0));
+        net.Tick();
+        raw.Service();
+        if (frame == 4 * 60) {
+            EXPECT_FALSE(raw.dropped);
+        }
+    }
+    EXPECT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return raw.dropped;
+    }));
+    EXPECT_EQ(net.match.tick(), 0);
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_FALSE(c.lost());
+    ASSERT_EQ(net.host->roster().size(), 2u);
+    EXPECT_TRUE(net.host->roster()[1].ready);
+    EXPECT_TRUE(net.host->AllReady());
+    EXPECT_TRUE(net.host->Start());
 }
 
 }  // namespace
