@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <deque>
+#include <type_traits>
+#include <variant>
 
 #include "platform/shooter/net/enet_use.h"
 #include "platform/shooter/net/net_message.h"
@@ -11,7 +14,11 @@ namespace jv::shooter::net {
 namespace {
 constexpr int kMaxServiceRounds = 512;
 constexpr std::size_t kMaxPacketBytes = 4096;
-constexpr std::size_t kMaxOutbox = 8;
+constexpr std::size_t kMaxAwaitedAcks = 64;
+constexpr std::size_t kRegisterIndex = 0;    // LobbyMessage's alternatives
+constexpr std::size_t kUnregisterIndex = 1;
+static_assert(std::is_same_v<std::variant_alternative_t<kRegisterIndex, LobbyMessage>, LobbyRegister>);
+static_assert(std::is_same_v<std::variant_alternative_t<kUnregisterIndex, LobbyMessage>, LobbyUnregister>);
 }  // namespace
 
 struct LobbyClient::Impl {
@@ -39,11 +46,11 @@ bool LobbyClient::Open(const std::string& address, std::uint16_t port) {
     if (!impl_->host) return false;
     impl_->host->maximumPacketSize = kMaxPacketBytes;
     impl_->address = a;
-    Connect();
     // Opening is asking too: a lobby that never takes the connection is unreachable.
-    asking_ = true;
-    askStamped_ = false;
-    return impl_->peer != nullptr;
+    StartAsking();
+    if (impl_->peer) return true;
+    Close();
+    return false;
 }
 
 bool LobbyClient::OpenSetting(const std::string& hostAndPort) {
@@ -66,9 +73,11 @@ void LobbyClient::Close() {
     impl_->peer = nullptr;
     impl_->connected = false;
     registration_.reset();
-    outbox_.clear();
+    registrationDue_ = listDue_ = listInFlight_ = false;
+    awaitingAck_.clear();
     asking_ = askStamped_ = false;
     answered_ = unreachable_ = listed_ = refused_ = false;
+    lastRegistered_ = lastListed_ = -1e9;
     games_.clear();
     pending_.clear();
     nextPage_ = 0;
@@ -80,61 +89,68 @@ void LobbyClient::Connect() {
     if (impl_->peer) enet_host_flush(impl_->host);
 }
 
-void LobbyClient::Send(const LobbyMessage& m) { Send(EncodeLobby(m)); }
-
-void LobbyClient::Send(std::vector<std::uint8_t> bytes) {
-    if (!impl_->connected) {
-        if (outbox_.size() < kMaxOutbox) outbox_.push_back(std::move(bytes));
-        return;
-    }
-    ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (p && enet_peer_send(impl_->peer, 0, p) != 0) enet_packet_destroy(p);
-    enet_host_flush(impl_->host);
-    lastHeartbeat_ = now_;
-}
-
-void LobbyClient::Ask(const LobbyMessage& m) {
+void LobbyClient::StartAsking() {
     if (!impl_->host) return;
     if (!impl_->peer) Connect();
-    Send(m);
     if (!asking_) {
         asking_ = true;
         askStamped_ = false;
     }
 }
 
+void LobbyClient::Send(const LobbyMessage& m) {
+    if (!impl_->connected) return;
+    std::vector<std::uint8_t> bytes = EncodeLobby(m);
+    ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (p && enet_peer_send(impl_->peer, 0, p) != 0) enet_packet_destroy(p);
+    lastSent_ = now_;
+    // The lobby acknowledges these in the order they went.
+    if (!std::holds_alternative<LobbyListRequest>(m) && awaitingAck_.size() < kMaxAwaitedAcks)
+        awaitingAck_.push_back(m.index());
+}
+
+namespace {
+bool SameGame(const LobbyRegister& a, const LobbyRegister& b) {
+    return a.gamePort == b.gamePort && a.players == b.players && a.maxPlayers == b.maxPlayers &&
+           a.hostName == b.hostName;
+}
+}  // namespace
+
 void LobbyClient::Register(std::uint16_t gamePort, const std::string& hostName, int players, int maxPlayers) {
     std::string name = CleanName(hostName);
     if (name.empty()) name = "主机";
     const int most = std::clamp(maxPlayers, 1, kMaxLobbyPlayers);
-    registration_ = LobbyRegister{std::max<std::uint16_t>(gamePort, 1),
-                                  static_cast<std::uint8_t>(std::clamp(players, 0, most)),
-                                  static_cast<std::uint8_t>(most), name};
-    Ask(*registration_);
+    const LobbyRegister game{std::max<std::uint16_t>(gamePort, 1),
+                             static_cast<std::uint8_t>(std::clamp(players, 0, most)),
+                             static_cast<std::uint8_t>(most), name};
+    if (registration_ && SameGame(*registration_, game) && (listed_ || registrationDue_)) return;
+    registration_ = game;
+    registrationDue_ = true;
+    StartAsking();
 }
 
 void LobbyClient::Unregister() {
     if (!registration_) return;
     registration_.reset();
-    listed_ = refused_ = false;
-    if (impl_->connected) {
-        Send(LobbyUnregister{});
-    } else {
-        outbox_.clear();  // the queued registration would list it after all
-        if (!impl_->peer) asking_ = false;
-    }
+    registrationDue_ = listed_ = refused_ = false;
+    Send(LobbyUnregister{});  // not connected: the lobby forgets it by itself
 }
 
-void LobbyClient::RequestList() { Ask(LobbyListRequest{}); }
+void LobbyClient::RequestList() {
+    listDue_ = true;
+    StartAsking();
+}
 
 void LobbyClient::Lost() {
     if (impl_->peer) enet_peer_disconnect_now(impl_->peer, 0);
     impl_->peer = nullptr;
     impl_->connected = false;
-    outbox_.clear();
     unreachable_ = true;
     listed_ = false;
     asking_ = false;
+    registrationDue_ = registration_.has_value();
+    listDue_ = listInFlight_ = false;
+    awaitingAck_.clear();
     lostAt_ = now_;
 }
 
@@ -143,8 +159,16 @@ void LobbyClient::Handle(const LobbyMessage& m) {
     unreachable_ = false;
     asking_ = false;
     if (auto* a = std::get_if<LobbyAck>(&m)) {
-        listed_ = registration_ && a->listed;
-        refused_ = registration_ && !a->listed;
+        if (awaitingAck_.empty()) return;
+        const std::size_t answers = awaitingAck_.front();
+        awaitingAck_.pop_front();
+        // An ack to a heartbeat that went before a registration says nothing of it.
+        const bool registrationPending =
+            registrationDue_ || std::count(awaitingAck_.begin(), awaitingAck_.end(), kRegisterIndex) > 0;
+        if (!registration_ || answers == kUnregisterIndex || (answers != kRegisterIndex && registrationPending))
+            return;
+        listed_ = a->listed;
+        refused_ = !a->listed && answers == kRegisterIndex;
     } else if (auto* l = std::get_if<LobbyList>(&m)) {
         if (l->page == 0) {
             pending_.clear();
@@ -161,6 +185,7 @@ void LobbyClient::Handle(const LobbyMessage& m) {
         if (l->page + 1 == l->pages) {
             games_ = std::move(pending_);
             pending_.clear();
+            listInFlight_ = false;
             ++listsReceived_;
         }
     }
@@ -179,20 +204,14 @@ void LobbyClient::Service(double now) {
         if (r == 0) break;
         if (r < 0) continue;  // a refused datagram
         switch (e.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
+            case ENET_EVENT_TYPE_CONNECT:
                 impl_->connected = true;
                 unreachable_ = false;
                 // Nothing else asked: taking the connection answers the opening.
-                if (outbox_.empty() && !registration_) asking_ = false;
-                std::vector<std::vector<std::uint8_t>> queued = std::move(outbox_);
-                outbox_.clear();
-                // A queued registration may be stale; the current one goes last.
-                for (auto& bytes : queued)
-                    if (bytes[0] != static_cast<std::uint8_t>(LobbyMessageType::Register)) Send(bytes);
-                if (registration_) Send(EncodeLobby(*registration_));
-                lastHeartbeat_ = now;
+                if (!registration_ && !listDue_) asking_ = false;
+                registrationDue_ = registration_.has_value();
+                lastSent_ = now;
                 break;
-            }
             case ENET_EVENT_TYPE_RECEIVE: {
                 std::optional<LobbyMessage> m = DecodeLobby(e.packet->data, e.packet->dataLength);
                 enet_packet_destroy(e.packet);
@@ -212,7 +231,23 @@ void LobbyClient::Service(double now) {
                 break;
         }
     }
-    if (impl_->connected && now - lastHeartbeat_ >= kHeartbeatInterval) Ask(LobbyHeartbeat{});
+    if (impl_->connected) {
+        if (registrationDue_ && now - lastRegistered_ >= kUpdateGap) {
+            Send(*registration_);
+            registrationDue_ = false;
+            lastRegistered_ = now;
+        }
+        if (listDue_ && !listInFlight_ && now - lastListed_ >= kListGap) {
+            Send(LobbyListRequest{});
+            listDue_ = false;
+            listInFlight_ = true;
+            lastListed_ = now;
+        }
+        if (now - lastSent_ >= kHeartbeatInterval) {
+            Send(LobbyHeartbeat{});
+            StartAsking();
+        }
+    }
     if (!impl_->peer && registration_ && now - lostAt_ >= kRetryInterval) {
         Connect();
         asking_ = true;

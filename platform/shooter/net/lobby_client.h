@@ -8,6 +8,7 @@
 // plainly instead of waiting.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ public:
     static constexpr double kAnswerTimeout = 3.0;     // seconds from asking to giving up
     static constexpr double kHeartbeatInterval = 2.0;  // well inside the lobby's LobbyServer::kForgetAfter
     static constexpr double kRetryInterval = 5.0;      // a host whose lobby went away tries again this often
+    // However often the game calls, updates and list requests go out no
+    // faster than this, well under what the lobby counts as a flood.
+    static constexpr double kUpdateGap = 0.5;
+    static constexpr double kListGap = 1.0;
     static constexpr std::size_t kMaxGames = kLobbyGamesPerPage * kMaxLobbyPages;
 
     LobbyClient();
@@ -30,7 +35,8 @@ public:
     LobbyClient(const LobbyClient&) = delete;
     LobbyClient& operator=(const LobbyClient&) = delete;
 
-    // Starts connecting (false: no such address, or already open).
+    // Starts connecting (false: no such address, or already open). A name
+    // rather than a dotted address is looked up here, which may take a while.
     bool Open(const std::string& address, std::uint16_t port);
     // "host:port" as the stored setting holds it; false when empty or malformed.
     bool OpenSetting(const std::string& hostAndPort);
@@ -39,7 +45,8 @@ public:
     bool open() const;
 
     // Lists the game at this port under the given name; again to update the
-    // counts. A name with nothing showable left is listed as "主机".
+    // counts. A name with nothing showable left is listed as "主机". Sent
+    // from Service; asking again with the same game is no new question.
     void Register(std::uint16_t gamePort, const std::string& hostName, int players, int maxPlayers);
     void Unregister();
     void RequestList();
@@ -55,8 +62,7 @@ public:
 
 private:
     void Send(const LobbyMessage& m);
-    void Send(std::vector<std::uint8_t> bytes);
-    void Ask(const LobbyMessage& m);
+    void StartAsking();
     void Connect();
     void Lost();
     void Handle(const LobbyMessage& m);
@@ -64,9 +70,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::optional<LobbyRegister> registration_;
-    std::vector<std::vector<std::uint8_t>> outbox_;  // asked before the connection was up
+    bool registrationDue_ = false;  // registration_ not yet sent on this connection
+    bool listDue_ = false, listInFlight_ = false;
+    std::deque<std::size_t> awaitingAck_;  // what each ack on its way answers
     bool asking_ = false, askStamped_ = false;
-    double askedAt_ = 0, lastHeartbeat_ = 0, lostAt_ = 0, now_ = 0;
+    double askedAt_ = 0, lastSent_ = 0, lastRegistered_ = -1e9, lastListed_ = -1e9, lostAt_ = 0, now_ = 0;
     bool answered_ = false, unreachable_ = false, listed_ = false, refused_ = false;
     std::vector<LobbyGame> games_, pending_;
     int nextPage_ = 0;

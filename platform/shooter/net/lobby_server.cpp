@@ -114,7 +114,13 @@ struct LobbyServer::Impl {
             return Send(p, LobbyAck{false}, stats);
         }
         if (std::holds_alternative<LobbyHeartbeat>(*m)) return Send(p, LobbyAck{peer.listed}, stats);
-        // A list request: every page of the reply at once, in order.
+        // A list request: every page of the reply at once, in order, to a
+        // connection that reads what it gets.
+        if (enet_list_size(&p->outgoingCommands) + enet_list_size(&p->sentReliableCommands) >
+            settings.maxUnreadReplies) {
+            ++stats.droppedPeers;
+            return Drop(p, "not reading");
+        }
         std::vector<LobbyListEntry> games;
         for (const Peer* g : Listed()) games.push_back(g->game);
         for (const LobbyList& page : PageLobbyList(games)) Send(p, page, stats);

@@ -30,9 +30,13 @@ struct LobbySettings {
     std::size_t maxConnections = 1024;           // hosts and finders together
     std::size_t maxConnectionsPerAddress = 32;   // a house of players behind one router
     // Messages a connection may send: this many a second on average, with
-    // a burst for a game that registers, updates and lists at once.
-    double messagesPerSecond = 4;
-    int messageBurst = 16;
+    // a burst for a game that registers, updates and lists at once (an
+    // honest LobbyClient sends at most 3.5 a second).
+    double messagesPerSecond = 6;
+    int messageBurst = 20;
+    // Replies still unacknowledged by a connection before it counts as one
+    // that asks without reading (the list is 9 of them at most).
+    std::size_t maxUnreadReplies = 64;
 };
 
 struct LobbyStats {

@@ -61,6 +61,7 @@ struct Loopback {
 
     std::vector<LobbyGame> Listed(LobbyClient& finder) {
         const int before = finder.listsReceived();
+        now += LobbyClient::kListGap;  // lists go no faster than this
         finder.RequestList();
         EXPECT_TRUE(PumpUntil([&] { return finder.listsReceived() > before; }));
         return finder.games();
@@ -76,6 +77,43 @@ struct Loopback {
     std::vector<LobbyClient*> paused;
     std::vector<std::function<void()>> raws;
     std::vector<std::string> lines;
+};
+
+// A connection that speaks ENet but not as a lobby client does, from an
+// address of its own choosing.
+class RawPeer {
+public:
+    RawPeer(std::uint16_t port, const char* from = nullptr) {
+        ENetAddress self{};
+        if (from) enet_address_set_host_ip(&self, from);
+        host_ = enet_host_create(from ? &self : nullptr, 1, 1, 0, 0);
+        ENetAddress a{};
+        enet_address_set_host_ip(&a, "127.0.0.1");
+        a.port = port;
+        peer_ = enet_host_connect(host_, &a, 1, 0);
+    }
+    ~RawPeer() { enet_host_destroy(host_); }
+    void Send(const std::vector<std::uint8_t>& b) {
+        enet_peer_send(peer_, 0, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
+        enet_host_flush(host_);
+    }
+    void Service() {
+        ENetEvent e;
+        while (enet_host_service(host_, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) dropped = true;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                if (auto m = DecodeLobby(e.packet->data, e.packet->dataLength))
+                    if (auto* a = std::get_if<LobbyAck>(&*m)) listed = a->listed;
+                enet_packet_destroy(e.packet);
+            }
+        }
+    }
+    bool connected = false, dropped = false, listed = false;
+
+private:
+    ENetHost* host_;
+    ENetPeer* peer_;
 };
 
 TEST(Lobby, ListsARegisteredHostAndForgetsItWhenItLeaves) {
@@ -228,9 +266,63 @@ TEST(Lobby, TheListIsCapped) {
     EXPECT_EQ(net.server->stats().refusedGames, 2u);
     hosts[0]->Close();
     ASSERT_TRUE(net.PumpUntil([&] { return net.server->games().size() == 2; }));
+    net.now += LobbyClient::kUpdateGap;
     hosts[3]->Register(7003, "主机3", 2, 8);
     ASSERT_TRUE(net.PumpUntil([&] { return hosts[3]->listed(); }));
     EXPECT_EQ(net.server->games().back().port, 7003);
+}
+
+// A game that asks every frame (the counts changing as players come, the
+// finder refreshing) is paced by its client and never taken for a flood;
+// the lobby ends up with the last counts and the finder with fresh lists.
+TEST(Lobby, AGameAskingEveryFrameIsNoFlood) {
+    Loopback net;
+    LobbyClient& host = net.Client();
+    LobbyClient& finder = net.Client();
+    for (int frame = 0; frame < 600; ++frame) {
+        host.Register(7777, "主机", frame / 20 % 8 + 1, 8);
+        finder.RequestList();
+        net.now += 1.0 / 60;
+        net.Pump();
+    }
+    for (int i = 0; i < 60; ++i) {
+        net.now += 1.0 / 60;
+        net.Pump();
+    }
+    EXPECT_EQ(net.server->stats().droppedPeers, 0u);
+    EXPECT_TRUE(host.listed());
+    ASSERT_EQ(net.server->games().size(), 1u);
+    EXPECT_EQ(net.server->games()[0].players, 599 / 20 % 8 + 1);
+    EXPECT_GE(finder.listsReceived(), 8);
+    EXPECT_LE(finder.listsReceived(), 11);
+    EXPECT_FALSE(finder.unreachable());
+}
+
+// A connection that asks for the list again and again but never reads the
+// replies is cut off before they pile up in the lobby.
+TEST(Lobby, AFinderThatNeverReadsIsDropped) {
+    LobbySettings s;
+    s.maxConnectionsPerAddress = 100;
+    Loopback net(s);
+    for (int i = 0; i < static_cast<int>(kLobbyGamesPerPage) + 1; ++i) {
+        LobbyClient& h = net.Client();
+        h.Register(static_cast<std::uint16_t>(7000 + i), "主机" + std::to_string(i), 1, 8);
+        ASSERT_TRUE(net.PumpUntil([&] { return h.listed(); }));
+    }
+    RawPeer raw(net.server->port());
+    ASSERT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return raw.connected;
+    }));
+    // Within the message rate, two pages a reply, and not one acknowledged.
+    for (int i = 0; i < 60 && net.server->stats().droppedPeers == 0; ++i) {
+        raw.Send(EncodeLobby(LobbyListRequest{}));
+        net.now += 0.25;
+        for (int k = 0; k < 10; ++k) net.Pump();
+    }
+    EXPECT_EQ(net.server->stats().droppedPeers, 1u);
+    EXPECT_EQ(net.server->connections(), kLobbyGamesPerPage + 1);
+    EXPECT_EQ(net.Listed(*net.clients[0]).size(), kLobbyGamesPerPage + 1);
 }
 
 // More games than one datagram holds: the finder gets them all, in the
@@ -256,43 +348,6 @@ TEST(Lobby, ALongListArrivesWholeInPages) {
     EXPECT_LE(net.server->stats().largestReplyBytes, kMaxLobbyMessageBytes);
     EXPECT_EQ(finder.listsReceived(), 1);
 }
-
-// A connection that speaks ENet but not as a lobby client does, from an
-// address of its own choosing.
-class RawPeer {
-public:
-    RawPeer(std::uint16_t port, const char* from = nullptr) {
-        ENetAddress self{};
-        if (from) enet_address_set_host_ip(&self, from);
-        host_ = enet_host_create(from ? &self : nullptr, 1, 1, 0, 0);
-        ENetAddress a{};
-        enet_address_set_host_ip(&a, "127.0.0.1");
-        a.port = port;
-        peer_ = enet_host_connect(host_, &a, 1, 0);
-    }
-    ~RawPeer() { enet_host_destroy(host_); }
-    void Send(const std::vector<std::uint8_t>& b) {
-        enet_peer_send(peer_, 0, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
-        enet_host_flush(host_);
-    }
-    void Service() {
-        ENetEvent e;
-        while (enet_host_service(host_, &e, 0) > 0) {
-            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (e.type == ENET_EVENT_TYPE_DISCONNECT) dropped = true;
-            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                if (auto m = DecodeLobby(e.packet->data, e.packet->dataLength))
-                    if (auto* a = std::get_if<LobbyAck>(&*m)) listed = a->listed;
-                enet_packet_destroy(e.packet);
-            }
-        }
-    }
-    bool connected = false, dropped = false, listed = false;
-
-private:
-    ENetHost* host_;
-    ENetPeer* peer_;
-};
 
 // The lobby lists a game under the address its registration came from: the
 // registration carries none, and bytes that try to add one are refused.
