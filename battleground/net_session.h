@@ -65,7 +65,7 @@ public:
     bool CanStart() const;  // host: everyone is ready
     bool StartMatch();      // host: begins the match
     bool started() const;
-    // The host has to be told (online) or is being told (local network) about this game.
+    // An online host's registration: the lobby never answered, or has answered.
     bool lobbyUnreachable() const;
     bool lobbyAnswered() const;
 

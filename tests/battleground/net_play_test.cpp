@@ -14,6 +14,7 @@
 #include "battleground/battle_menu.h"
 #include "battleground/net_session.h"
 #include "platform/shooter/game_manager.h"
+#include "platform/shooter/net/lan_discovery.h"
 #include "platform/shooter/net/lobby_server.h"
 #include "shell/stored_keys.h"
 #include "tests/support/scene_fixture.h"
@@ -284,6 +285,40 @@ TEST_F(NetPlay, PlayerWhoseHostLeavesIsBackOnTheFrontMenuWithTheReason) {
         EXPECT_FALSE(Shown("Lobby"));
         EXPECT_EQ(NetSession::Find(), nullptr);
     }
+}
+
+// A game announced on the local network whose host never answers: the
+// player waits in the lobby panel, then is back on the front menu with why.
+TEST_F(NetPlay, JoiningAGameNobodyHostsGivesUpWithTheReason) {
+    OnClient();
+    ASSERT_TRUE(other->LoadSceneNow("mainmenu"));
+    Frame();
+    OnClient();
+    Click("FindInternetGame");
+    shooter::net::LanAnnouncer ghost;
+    ASSERT_TRUE(ghost.Open(static_cast<std::uint16_t>(lanPort), "127.0.0.1"));
+    shooter::net::AnnounceMessage game;
+    game.gamePort = static_cast<std::uint16_t>(lanPort + 2);  // nobody listens there
+    game.players = 1;
+    game.maxPlayers = 8;
+    game.hostName = "幽灵";
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            ghost.Announce(game);
+            OnClient();
+            return Shown("FoundGame0");
+        },
+        60));
+    OnClient();
+    EXPECT_EQ(TextOf("FoundGame0Text"), "幽灵   1/8   局域网");
+    Click("FoundGame0");
+    EXPECT_TRUE(Shown("Lobby"));
+    EXPECT_EQ(TextOf("LobbyStatus"), "正在加入游戏……");
+    ASSERT_TRUE(FramesUntil([&] { return Toasted("连接超时"); }, 60 * 10));
+    Frame();
+    OnClient();
+    EXPECT_TRUE(Shown("Home"));
+    EXPECT_EQ(NetSession::Find(), nullptr);
 }
 
 // Online with no lobby set, or one that never answers: a plain toast, and
