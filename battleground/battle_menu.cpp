@@ -103,14 +103,6 @@ void BattleMenu::Update() {
     }
 }
 
-bool BattleMenu::PanelShown(const std::string& name) const {
-    GameObject* root = Panels.get();
-    if (!root) return false;
-    for (Transform* t : root->transform().children())
-        if (t->gameObject().name == name) return t->gameObject().activeSelf();
-    return false;
-}
-
 namespace {
 void SetText(const Ref<Text>& label, const std::string& text) {
     if (Text* t = label.get())

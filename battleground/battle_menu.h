@@ -54,7 +54,6 @@ public:
     void ChangeName();
     void OpenPanel(const std::string& name);
     void EnterGame(int type);
-    bool PanelShown(const std::string& name) const;
     // What the find-game panel lists, in its order.
     std::vector<FoundGame> FoundGames() const;
 
