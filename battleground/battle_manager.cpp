@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battleground/kill_feed_popup.h"
+#include "battleground/net_session.h"
 #include "battleground/random_name.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -56,33 +57,93 @@ void BattleManager::Awake() {
     arena_ = shooter::Arena::Standard();
     physicsArena_ = std::make_unique<shooter::PhysicsArena>(arena_, CreateObject("ArenaColliders"));
     Service::rewardHealth = &HealthReward;
+    if (NetSession* s = NetSession::Find(); s && s->started())
+        mode = s->role == NetSession::Role::Host ? Mode::Host : Mode::Client;
     // The phone layout: no jump or crouch buttons, the reload button only
     // where videos can pay for it.
     if (GameObject* o = Find("Pular")) o->SetActive(false);
     if (GameObject* o = Find("c")) o->SetActive(false);
     reloadButton_ = Find("Reload");
-    if (GameObject* o = reloadButton_.get()) o->SetActive(GlobalValue::VideoAppear() == 1);
+    if (GameObject* o = reloadButton_.get()) o->SetActive(mode != Mode::Client && GlobalValue::VideoAppear() == 1);
+    // A joined player's health and ammunition are the host's to give.
+    if (mode == Mode::Client)
+        if (GameObject* o = Find("AddAmmo")) o->SetActive(false);
 }
 
 void BattleManager::Start() {
     GameManager::playing = true;
     if (GameObject* o = WaitingPanel.get()) o->SetActive(true);
-    match = std::make_unique<shooter::Match>(arena_, static_cast<std::uint64_t>(Random::Range(1, 1 << 30)));
-    match->UseQueries(physicsArena_.get());
-    bots = std::make_unique<shooter::BotDriver>(match->arena());
-    localId = match->AddCharacter(PlayerNameStored(), GameManager::localNetworkId, kPlayerHealth);
-    if (GameManager::playerIsBot) bots->Add(localId);
-    int n = std::min(std::max(GameManager::botNumber, 0), GameManager::botMax);
-    RandomName* names = RandomName::instance.get();
-    for (int i = 0; i < n; ++i) {
+    feed_ = World::Current().FindObjectOfType<KillFeedPopup>();
+    // The drawn bodies: the player's own (with its "Bip001" mesh child), the
+    // bots' and the other players', tagged "Atirar" so aim fire knows a target.
+    auto figure = [](Color body) {
+        MeshBuilder b;
+        b.Box({0, 0.95f, 0}, {0.7f, 0.8f, 0.4f}, body);
+        b.Box({-0.2f, 0.3f, 0}, {0.25f, 0.6f, 0.3f}, Color::Hex(0x37474F));
+        b.Box({0.2f, 0.3f, 0}, {0.25f, 0.6f, 0.3f}, Color::Hex(0x37474F));
+        b.Sphere({0, 1.55f, 0}, 0.22f, Color::Hex(0xFFCC80));
+        b.Box({0, 1.72f, 0}, {0.5f, 0.14f, 0.5f}, body.Scaled(0.6f));  // helmet
+        b.Box({0.25f, 1.1f, 0.45f}, {0.1f, 0.12f, 0.7f}, Color::Hex(0x212121));  // the rifle
+        return b.Build();
+    };
+    botMesh_ = figure(Color::Hex(0xE53935));
+    playerMesh_ = figure(Color::Hex(0x1E88E5));
+    fighterMesh_ = figure(Color::Hex(0x8E24AA));
+    NetSession* session = NetSession::Find();
+    RandomName* names = World::Current().FindObjectOfType<RandomName>();
+    const int botCount = std::min(std::max(GameManager::botNumber, 0), GameManager::botMax);
+    if (mode == Mode::Client && session && session->client) {
+        // Nothing is stepped here: the mirror only carries what the host says.
+        shooter::net::NetClient& client = *session->client;
+        ownMatch_ = std::make_unique<shooter::Match>(arena_, 1);
+        match = ownMatch_.get();
+        match->UseQueries(physicsArena_.get());
+        client.UseQueries(physicsArena_.get());
+        localId = client.characterId();
+        if (localId < 0) {
+            // Started without a place for us: nothing to show.
+            match = nullptr;
+            SceneManager::LoadScene("mainmenu");
+            return;
+        }
+        // The host numbers its players in roster order, the host itself 0.
+        localNetworkId_ = client.rosterIndex();
+        MirrorCharacters();
+        lookYaw = match->character(localId).yaw;
+        SyncViews();
+        return;
+    }
+    if (mode == Mode::Host && session && session->host) {
+        shooter::net::NetHost& host = *session->host;
+        match = session->match.get();
+        match->UseQueries(physicsArena_.get());
+        localId = host.hostCharacterId();
+        localNetworkId_ = 0;
+        bots = std::make_unique<shooter::BotDriver>(match->arena());
+        // A player who leaves is played on by a bot.
+        host.onLeft = [this](int id) {
+            if (bots) bots->Add(id);
+        };
+    } else {
+        mode = Mode::Single;
+        ownMatch_ = std::make_unique<shooter::Match>(arena_, static_cast<std::uint64_t>(Random::Range(1, 1 << 30)));
+        match = ownMatch_.get();
+        match->UseQueries(physicsArena_.get());
+        bots = std::make_unique<shooter::BotDriver>(match->arena());
+        localId = match->AddCharacter(PlayerNameStored(), GameManager::localNetworkId, kPlayerHealth);
+        localNetworkId_ = GameManager::localNetworkId;
+        if (GameManager::playerIsBot) bots->Add(localId);
+    }
+    for (int i = 0; i < botCount; ++i) {
         std::string name = names ? names->TakeName() : std::string();
         bots->Add(match->AddCharacter(name, -1, kBotHealth));
     }
     reviveFlag.assign(match->characters().size(), true);
     lookYaw = match->character(localId).yaw;
+    // The revive offer pauses the game: only a game of one's own can wait.
     match->holdDeath = [this](Character& c) {
-        if (GlobalValue::VideoAppear() != 1 || !reviveFlag[static_cast<size_t>(c.id)] || c.networkId == -1 ||
-            !HealthBar.get())
+        if (mode != Mode::Single || GlobalValue::VideoAppear() != 1 || !reviveFlag[static_cast<size_t>(c.id)] ||
+            c.networkId == -1 || !HealthBar.get())
             return false;
         reviveFlag[static_cast<size_t>(c.id)] = false;
         if (GameObject* p = RecoveryPanel.get()) p->SetActive(true);
@@ -95,37 +156,49 @@ void BattleManager::Start() {
         if (c.id == localId)
             if (Text* t = InfoText.get()) t->SetText("<color=green>获得" + p.name + "</color>");
     };
-    // The drawn bodies: the player's own (with its "Bip001" mesh child) and
-    // one per bot, tagged "Atirar" so aim fire knows a target.
-    auto figure = [](Color body) {
-        MeshBuilder b;
-        b.Box({0, 0.95f, 0}, {0.7f, 0.8f, 0.4f}, body);
-        b.Box({-0.2f, 0.3f, 0}, {0.25f, 0.6f, 0.3f}, Color::Hex(0x37474F));
-        b.Box({0.2f, 0.3f, 0}, {0.25f, 0.6f, 0.3f}, Color::Hex(0x37474F));
-        b.Sphere({0, 1.55f, 0}, 0.22f, Color::Hex(0xFFCC80));
-        b.Box({0, 1.72f, 0}, {0.5f, 0.14f, 0.5f}, body.Scaled(0.6f));  // helmet
-        b.Box({0.25f, 1.1f, 0.45f}, {0.1f, 0.12f, 0.7f}, Color::Hex(0x212121));  // the rifle
-        return b.Build();
-    };
-    auto botMesh = figure(Color::Hex(0xE53935));
-    auto playerMesh = figure(Color::Hex(0x1E88E5));
-    for (const Character& c : match->characters()) {
-        bool mine = c.id == localId;
-        GameObject* o = CreateObject(mine ? "Player" : "Bot" + std::to_string(c.id), ViewRoot.get());
-        o->tag = mine ? "Player" : "Atirar";
-        GameObject* body = CreateObject("Bip001", o);
-        auto* mr = body->AddComponent<MeshRenderer>();
-        mr->mesh = MeshRenderer::Mesh::Custom;
-        mr->custom = mine ? playerMesh : botMesh;
-        mr->color = Color(1, 1, 1, 1);
-        // The first-person view leaves the own body out of the picture.
-        if (mine) mr->color = Color(1, 1, 1, 0);
-        views.push_back(o);
-    }
+    for (const Character& c : match->characters()) AddView(c);
     SyncViews();
 }
 
-KillFeedPopup* BattleManager::KillFeed() const { return KillFeedPopup::instace.get(); }
+void BattleManager::AddView(const Character& c) {
+    bool mine = c.id == localId;
+    std::string name = mine ? "Player" : (c.networkId == -1 ? "Bot" : "Fighter") + std::to_string(c.id);
+    GameObject* o = CreateObject(name, ViewRoot.get());
+    o->tag = mine ? "Player" : "Atirar";
+    GameObject* body = CreateObject("Bip001", o);
+    auto* mr = body->AddComponent<MeshRenderer>();
+    mr->mesh = MeshRenderer::Mesh::Custom;
+    mr->custom = mine ? playerMesh_ : c.networkId == -1 ? botMesh_ : fighterMesh_;
+    mr->color = Color(1, 1, 1, 1);
+    // The first-person view leaves the own body out of the picture.
+    if (mine) mr->color = Color(1, 1, 1, 0);
+    if (views.size() <= static_cast<size_t>(c.id)) views.resize(static_cast<size_t>(c.id) + 1);
+    views[static_cast<size_t>(c.id)] = o;
+}
+
+void BattleManager::OnDestroy() {
+    // The session's match and connection outlive this scene by a frame:
+    // they must not reach into it.
+    if (NetSession* s = NetSession::Find()) {
+        if (s->host) s->host->onLeft = nullptr;
+        if (s->client) s->client->UseQueries(nullptr);
+        if (s->match) s->match->UseQueries(nullptr);
+    }
+    if (match) {
+        match->onKill = nullptr;
+        match->onEliminated = nullptr;
+        match->onPickup = nullptr;
+        match->holdDeath = nullptr;
+    }
+    match = nullptr;
+}
+
+double BattleManager::HitClock() const {
+    // A joined player's mirror never steps: its hits are timed on the frame clock.
+    return mode == Mode::Client ? World::Current().unscaledTime() : match->time();
+}
+
+KillFeedPopup* BattleManager::KillFeed() const { return feed_.get(); }
 
 GameObject* BattleManager::ViewOf(int id) const {
     return id >= 0 && static_cast<size_t>(id) < views.size() ? views[static_cast<size_t>(id)].get() : nullptr;
@@ -165,15 +238,117 @@ shooter::PlayerInput BattleManager::PlayerInputFromDevices() {
 void BattleManager::Update() {
     // The host may answer its video flag after the match woke.
     if (GameObject* o = reloadButton_.get()) {
-        bool on = GlobalValue::VideoAppear() == 1;
+        bool on = mode != Mode::Client && GlobalValue::VideoAppear() == 1;
         if (o->activeSelf() != on) o->SetActive(on);
     }
     if (!match || Time::timeScale() <= 0) return;
-    if (!GameManager::playerIsBot && match->character(localId).alive) match->SetInput(localId, PlayerInputFromDevices());
-    bots->Drive(*match);
-    match->Step();
+    if (mode == Mode::Client) {
+        StepClient();
+    } else if (mode == Mode::Host) {
+        StepHost();
+    } else {
+        if (!GameManager::playerIsBot && match->character(localId).alive)
+            match->SetInput(localId, PlayerInputFromDevices());
+        bots->Drive(*match);
+        match->Step();
+    }
+    if (!match) return;
     SyncViews();
-    if (Text* t = AliveText.get()) t->SetText(std::to_string(match->AliveCount()) + " 生存");
+    UpdateHud();
+}
+
+void BattleManager::StepHost() {
+    NetSession* s = NetSession::Find();
+    if (!s || !s->host) return;  // the session is gone: the front menu is on its way
+    if (match->character(localId).alive) match->SetInput(localId, PlayerInputFromDevices());
+    bots->Drive(*match);
+    // The players' inputs onto their characters, one step, and the news out
+    // (the session has read what came in this frame).
+    s->host->Tick();
+}
+
+void BattleManager::MirrorCharacters() {
+    NetSession* s = NetSession::Find();
+    const shooter::net::NetClient& client = *s->client;
+    const auto& seen = client.characters();
+    const auto& roster = client.roster();
+    const size_t want = std::max(seen.size(), static_cast<size_t>(std::max(localId, 0)) + 1);
+    while (match->characters().size() < want) {
+        const int id = static_cast<int>(match->characters().size());
+        // The roster says which characters are players (and their numbers).
+        int networkId = -1;
+        for (size_t i = 0; i < roster.size(); ++i)
+            if (roster[i].characterId == id) networkId = static_cast<int>(i);
+        std::string name = static_cast<size_t>(id) < seen.size() ? seen[static_cast<size_t>(id)].name : std::string();
+        match->AddCharacter(name, networkId, networkId >= 0 ? kPlayerHealth : kBotHealth);
+        reviveFlag.push_back(false);
+        AddView(match->character(id));
+    }
+    // A name may come after its character's first snapshot.
+    for (size_t i = 0; i < seen.size(); ++i) {
+        Character& c = match->characters()[i];
+        if (seen[i].known && c.name != seen[i].name) c.name = c.record.name = seen[i].name;
+    }
+}
+
+void BattleManager::StepClient() {
+    NetSession* s = NetSession::Find();
+    if (!s || !s->client) return;  // the connection is gone: the front menu is on its way
+    shooter::net::NetClient& client = *s->client;
+    MirrorCharacters();
+    Character& me = match->character(localId);
+    if (me.alive) client.SendInput(PlayerInputFromDevices());
+    if (client.snapshotTick() > 0) {
+        const auto& seen = client.characters();
+        for (Character& c : match->characters()) {
+            shooter::net::CharacterState st;
+            bool have = c.id == localId ? client.Predicted(st) : client.Interpolated(c.id, client.ViewTick(), st);
+            if (!have) {
+                if (static_cast<size_t>(c.id) >= seen.size()) continue;
+                st = seen[static_cast<size_t>(c.id)].state;
+            }
+            // Life and health as the newest snapshot has them; place and look as drawn.
+            const shooter::net::CharacterState& now =
+                static_cast<size_t>(c.id) < seen.size() ? seen[static_cast<size_t>(c.id)].state : st;
+            c.feet = st.feet;
+            c.yaw = st.yaw;
+            c.pitch = st.pitch;
+            c.crouched = st.crouched;
+            c.grounded = st.grounded;
+            c.alive = now.alive;
+            c.dying = now.dying;
+            // A hit shows as the health going down.
+            if (now.health < c.health) c.hitMarkTime = HitClock();
+            c.health = now.health;
+            c.weapon.magazine = now.magazine;
+            c.weapon.carried = now.carried;
+        }
+        // The own view turns at once, not a round trip later.
+        if (me.alive) {
+            me.yaw = lookYaw;
+            me.pitch = lookPitch;
+        }
+    }
+    // The host's kill messages, in its order.
+    const auto& kills = client.kills();
+    for (; killsShown_ < kills.size(); ++killsShown_) {
+        const shooter::net::KillEvent& k = kills[killsShown_];
+        if (k.killerId >= 0)
+            for (Character& c : match->characters())
+                if (c.networkId == k.killerId) c.record.score = k.killerScore;
+        OnKill({k.killerId, k.victimName, k.killerScore});
+    }
+    if (ended) return;
+    // A killed player is placed behind everyone still standing.
+    if (!me.alive) ShowEnd(false, client.aliveCount() + 1);
+    else if (client.over()) ShowEnd(true, 1);
+}
+
+void BattleManager::UpdateHud() {
+    int alive = match->AliveCount();
+    if (mode == Mode::Client)
+        if (NetSession* s = NetSession::Find(); s && s->client) alive = s->client->aliveCount();
+    if (Text* t = AliveText.get()) t->SetText(std::to_string(alive) + " 生存");
     const Character& me = match->character(localId);
     if (Text* t = HealthText.get()) t->SetText(std::to_string(static_cast<int>(std::ceil(me.health))));
     if (GameObject* bar = HealthBar.get())
@@ -191,7 +366,7 @@ void BattleManager::Update() {
             near = near || (!p.taken && Vector3::Distance(p.position, me.feet) < 3);
         if (prompt->activeSelf() != near) prompt->SetActive(near);
     }
-    if (match->over() && !ended && me.alive) ShowEnd(true);
+    if (mode != Mode::Client && match->over() && !ended && me.alive) ShowEnd(true);
 }
 
 void BattleManager::SyncViews() {
@@ -207,7 +382,7 @@ void BattleManager::SyncViews() {
         // The hit mark: a bot flashes white for a moment when hit.
         if (c.id != localId && !o->transform().children().empty())
             if (auto* mr = o->transform().children()[0]->gameObject().GetComponent<MeshRenderer>())
-                mr->color = match->time() - c.hitMarkTime < 0.12 ? Color(2, 2, 2, 1) : Color(1, 1, 1, 1);
+                mr->color = HitClock() - c.hitMarkTime < 0.12 ? Color(2, 2, 2, 1) : Color(1, 1, 1, 1);
     }
     const auto& pickups = match->pickups();
     for (size_t i = 0; i < PickupViews.size() && i < pickups.size(); ++i)
@@ -228,8 +403,8 @@ void BattleManager::OnKill(const shooter::KillMessage& k) {
     if (killer.empty()) killer = "N";
     std::string victim = k.victimName.empty() ? "N" : k.victimName;
     match->killBadges().push_back(killer + "(" + std::to_string(k.killerScore) + ")");
-    if (KillFeedPopup* feed = KillFeedPopup::instace.get()) {
-        if (k.killerId == GameManager::localNetworkId) feed->Kill(victim, killer, k.killerScore, "击败了");
+    if (KillFeedPopup* feed = feed_.get()) {
+        if (k.killerId == localNetworkId_) feed->Kill(victim, killer, k.killerScore, "击败了");
         else feed->WasKill(victim, "被击败了");
     }
 }
@@ -238,20 +413,20 @@ void BattleManager::OnEliminated(const Character& c) {
     if (c.id == localId && !ended) ShowEnd(false);
 }
 
-void BattleManager::ShowEnd(bool win) {
+void BattleManager::ShowEnd(bool win, int rank) {
     ended = true;
     OpenPanel(win ? "Win" : "Lose");
     if (GameObject* e = EndScreen.get()) e->SetActive(true);
     if (!PlayerPrefs::HasKey("Win")) PlayerPrefs::SetInt("Win", 0);
     if (!PlayerPrefs::HasKey("Kills")) PlayerPrefs::SetInt("Kills", 0);
     const Character& me = match->character(localId);
-    int rank = win ? 1 : me.rank;
+    if (rank <= 0) rank = win ? 1 : me.rank;
     if (rank == 1) PlayerPrefs::SetInt("Win", PlayerPrefs::GetInt("Win") + 1);
     PlayerPrefs::SetInt("Kills", PlayerPrefs::GetInt("Kills") + me.record.score);
     if (Text* t = PlayerName.get()) t->SetText(me.record.name);
     if (Text* t = KillCount.get()) t->SetText(std::to_string(me.record.score) + " 人");
     if (Text* t = Rank.get()) t->SetText("第 " + std::to_string(rank) + " 名");
-    if (Text* t = Rank2.get()) t->SetText("#" + std::to_string(rank) + "/" + std::to_string(match->startCount()));
+    if (Text* t = Rank2.get()) t->SetText("#" + std::to_string(rank) + "/" + std::to_string(mode == Mode::Client ? static_cast<int>(match->characters().size()) : match->startCount()));
 }
 
 void BattleManager::OpenPanel(const std::string& name) {
@@ -308,7 +483,14 @@ void BattleManager::CrouchPressed() { crouchOn = !crouchOn; }
 
 void BattleManager::QuitGame() {
     if (GameObject* e = EndScreen.get()) e->SetActive(false);
-    GameManager::returnToCount = true;
+    if (mode == Mode::Single) {
+        GameManager::returnToCount = true;
+    } else {
+        // Leaving a network game ends it here (the host's players hear it
+        // closing; a player's character is taken on by a bot).
+        OnDestroy();
+        NetSession::End();
+    }
     GameManager::playing = false;
     Time::SetTimeScale(1);
     SceneManager::LoadScene("mainmenu");

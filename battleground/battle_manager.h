@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/world.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/shooter/bot.h"
 #include "platform/shooter/match.h"
 #include "platform/shooter/physics_arena.h"
@@ -16,6 +17,12 @@ namespace jv {
 // bots, the phone additions (revive offer, video reload, ammunition button)
 // and the HUD the player reads. The match steps once a frame while time
 // runs, so a time scale of 0 (the revive offer) holds everything.
+//
+// In a network game the host's manager runs the session's match through its
+// NetHost (the remote players' characters move by their inputs, the bots as
+// in a single game), and a joined player's manager steps nothing: it sends
+// its inputs and shows the host's snapshots on a mirror of the match, its
+// own character as predicted, the others a little in the past.
 class BattleManager : public Component {
 public:
     BattleManager();
@@ -30,7 +37,9 @@ public:
     Ref<GameObject> ViewRoot;  // parent of the characters' drawn bodies
     std::vector<Ref<GameObject>> PickupViews;  // one per pickup spot, in the arena's order
 
-    std::unique_ptr<shooter::Match> match;
+    enum class Mode { Single, Host, Client };
+    Mode mode = Mode::Single;
+    shooter::Match* match = nullptr;  // the own one, the network host's, or a joined player's mirror
     std::unique_ptr<shooter::BotDriver> bots;
     int localId = 0;
     std::vector<bool> reviveFlag;  // per character: a revive may still be offered
@@ -43,6 +52,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     // Buttons and rewards.
     void VideoRecoveryHp();
@@ -64,8 +74,19 @@ public:
 private:
     void OnKill(const shooter::KillMessage& k);
     void OnEliminated(const shooter::Character& c);
-    void ShowEnd(bool win);
+    void ShowEnd(bool win, int rank = 0);
     void SyncViews();
+    void AddView(const shooter::Character& c);
+    void StepHost();
+    void StepClient();
+    void MirrorCharacters();
+    void UpdateHud();
+    double HitClock() const;
+    std::unique_ptr<shooter::Match> ownMatch_;
+    int localNetworkId_ = 0;  // whose kills are the player's own
+    std::size_t killsShown_ = 0;
+    Ref<class KillFeedPopup> feed_;
+    std::shared_ptr<const MeshData> botMesh_, playerMesh_, fighterMesh_;
     shooter::PlayerInput PlayerInputFromDevices();
     bool jumpQueued_ = false;
     Ref<GameObject> reloadButton_;

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/world.h"
 #include "platform/ui/widgets.h"
 
 namespace jv {
 
+class GameFinder;
+struct FoundGame;
+
 // The battleground's part of the front menu: single games with the
 // win-unlocked player counts, the drawn player name, the level choice, and
-// the host and join buttons (network play is not open yet: they say so).
+// network games: hosting online or on the local network, finding a game to
+// join, and the lobby panel where the players get ready and the host starts.
 class BattleMenu : public Component {
 public:
     BattleMenu();
@@ -19,22 +25,44 @@ public:
     Ref<Text> NameLabel;
     Ref<Text> BotNumberField;  // the lobby's bot-number field
     Ref<GameObject> Panels;    // parent of the panels opened by name
+    // The lobby panel: one row per player (name, ready text), the ready
+    // toggle, the host's start button and a line saying what happens.
+    std::vector<Ref<Text>> LobbyNames, LobbyReady;
+    Ref<Text> LobbyStatus, ReadyText;
+    Ref<Button> StartButton;
+    // The find-game panel: one button per game found, and what the search does.
+    std::vector<Ref<Button>> GameRows;
+    Ref<Text> FindStatus;
 
+    ~BattleMenu() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
     void StartSinglePlayer();
     void SetPlayerNumber(const std::string& n);
     void HostOnline();
     void HostLan();
     void FindInternetGame();
-    void Connect();
+    void Connect(const std::string& game);  // the index of a game found; empty: the first
     void StopFinding();
     void Exit();
+    void ToggleReady();
+    void StartMatch();
+    void LeaveLobby();
     void ChooseLevel(const std::string& scene);
     void ChangeName();
     void OpenPanel(const std::string& name);
     void EnterGame(int type);
+    // What the find-game panel lists, in its order.
+    std::vector<FoundGame> FoundGames() const;
+
+private:
+    void Join(std::size_t game);
+    void ShowLobby();
+    void ShowFound();
+    std::unique_ptr<GameFinder> finder_;
+    bool lobbyToastShown_ = false;
 };
 
 // A character preset button of the new-character or change-character list.

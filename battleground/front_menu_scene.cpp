@@ -1,5 +1,6 @@
 #include "battleground/battle_menu.h"
 #include "battleground/battle_scenes.h"
+#include "battleground/net_session.h"
 #include "battleground/random_name.h"
 #include "platform/audio/audio.h"
 #include "shell/contrast.h"
@@ -22,7 +23,7 @@ Button* NamedButton(GameObject& parent, const std::string& name, const std::stri
     Button* b = AddButton(parent, name, "", rect, target, op);
     // The name changes at run time, so the caption is its own label, in the
     // ink that reads on the button's face.
-    AddLabel(b->gameObject(), name + "Text", text, {0, 0, rect.w, rect.h}, 48, InkFor(b->color));
+    AddLabel(b->gameObject(), name + "Text", text, {0, 0, rect.w, rect.h}, 44, InkFor(b->color));
     return b;
 }
 
@@ -46,8 +47,8 @@ void BuildFrontMenuScene() {
     totals->Wins = AddLabel(*home, "Wins", "", {-300, 210, 500, 70}, 48);
     totals->kills = AddLabel(*home, "kills", "", {300, 210, 500, 70}, 48);
     AddPartyButton(*home, "StartSinglePlayer", "单人游戏", "Single game", {0, 110, 520, 120}, *menuObj, "StartSinglePlayer");
-    AddPartyButton(*home, "HostOnline", "创建房间", "Host", {-380, -20, 340, 100}, *menuObj, "HostOnline");
-    AddPartyButton(*home, "HostLan", "局域网", "Local network", {0, -20, 340, 100}, *menuObj, "HostLan");
+    AddPartyButton(*home, "HostOnline", "在线创建", "Host online", {-380, -20, 340, 100}, *menuObj, "HostOnline");
+    AddPartyButton(*home, "HostLan", "局域网创建", "Host on the local network", {0, -20, 340, 100}, *menuObj, "HostLan");
     AddPartyButton(*home, "FindInternetGame", "加入游戏", "Join", {380, -20, 340, 100}, *menuObj, "FindInternetGame");
     NamedButton(*home, "Button(Name)", "", {-250, -330, 380, 100}, *menuObj, "ChangeName");
     AddPartyButton(*home, "NewCharacterButton", "角色", "Characters", {230, -330, 380, 100}, *menuObj, "OpenPanel")->argument = "NewCharacter";
@@ -85,13 +86,35 @@ void BuildFrontMenuScene() {
     }
     AddPartyButton(*create, "BackHomeFromCharacter", "返回", "Back", {0, -270, 300, 110}, *menuObj, "OpenPanel")->argument = "Home";
 
+    // Games found on the local network or listed by the lobby: a button each.
     GameObject* find = MenuPanel(*panels, "FindGame", false);
-    AddPartyLabel(*find, "FindGameText", "正在查找游戏……", "Looking for a game…", {0, 80, 900, 90}, 56);
-    AddPartyButton(*find, "StopFinding", "停止", "Stop", {0, -150, 300, 110}, *menuObj, "StopFinding");
+    AddPartyLabel(*find, "FindGameTitle", "加入游戏", "Join a game", {0, 280, 800, 90}, 64);
+    menu->FindStatus = AddLabel(*find, "FindGameText", "", {0, 190, 1000, 70}, 44, Color::Hex(0xB0BEC5));
+    for (int i = 0; i < 5; ++i) {
+        Button* row = NamedButton(*find, "FoundGame" + std::to_string(i), "", {0, 100.0f - 95.0f * i, 1000, 80}, *menuObj,
+                                  "Connect");
+        row->argument = std::to_string(i);
+        row->gameObject().SetActive(false);
+        menu->GameRows.push_back(row);
+    }
+    AddPartyButton(*find, "StopFinding", "停止", "Stop", {0, -330, 300, 100}, *menuObj, "StopFinding");
 
-    GameObject* offline = MenuPanel(*panels, "NetworkUnavailable", false);
-    AddPartyLabel(*offline, "NetworkUnavailableText", "联网游戏暂未开放", "Network play is not available yet", {0, 80, 900, 90}, 56);
-    AddPartyButton(*offline, "BackHomeFromNetwork", "返回", "Back", {0, -150, 300, 110}, *menuObj, "OpenPanel")->argument = "Home";
+    // The lobby: who has joined and who is ready; the host starts when all are.
+    GameObject* lobby = MenuPanel(*panels, "Lobby", false);
+    AddPartyLabel(*lobby, "LobbyTitle", "房间", "Lobby", {0, 290, 800, 80}, 60);
+    menu->LobbyStatus = AddLabel(*lobby, "LobbyStatus", "", {0, 215, 1100, 60}, 40, Color::Hex(0xB0BEC5));
+    AddPanel(*lobby, "LobbyList", {0, -10, 1000, 390}, Color::Hex(0x263238, 0.9f));
+    for (int i = 0; i < NetSession::kMaxJoined + 1; ++i) {
+        float y = 160.0f - 48.0f * i;
+        Text* name = AddLabel(*lobby, "LobbyName" + std::to_string(i), "", {-120, y, 700, 46}, 38);
+        name->align = Text::Align::Left;
+        menu->LobbyNames.push_back(name);
+        menu->LobbyReady.push_back(AddLabel(*lobby, "LobbyReady" + std::to_string(i), "", {360, y, 200, 46}, 38));
+    }
+    Button* ready = NamedButton(*lobby, "ToggleReady", "", {-380, -310, 320, 100}, *menuObj, "ToggleReady");
+    menu->ReadyText = ready->gameObject().transform().GetChild(0)->gameObject().GetComponent<Text>();
+    menu->StartButton = AddPartyButton(*lobby, "StartMatch", "开始", "Start", {0, -310, 320, 100}, *menuObj, "StartMatch");
+    AddPartyButton(*lobby, "LeaveLobby", "离开", "Leave", {380, -310, 320, 100}, *menuObj, "LeaveLobby");
 }
 
 }  // namespace jv

@@ -64,6 +64,10 @@ inline constexpr Key kCommentAppear = Stored("commentAppear", StoredType::Int, 0
 inline constexpr Key kRateCount = Stored("RateCount", StoredType::Int);      // rate prompt stage
 inline constexpr Key kRandomCount = Stored("RandomCount", StoredType::Int);  // 1 first prompt shown
 inline constexpr Key kStartMoreGame = Stored("StartMoreGame", StoredType::Int);  // 1 second more-games button
+// The battleground's network play: the lobby server as "host:port" (empty:
+// no lobby, the online buttons say so) and the local network's discovery port.
+inline constexpr Key kLobbyAddress = Stored("LobbyAddress", StoredType::String);
+inline constexpr Key kLanPort = Stored("LanPort", StoredType::Int, 47777);
 // Game buttons that a rewarded video unlocks: the stored string under the
 // button's object name equal to that name means unlocked; absent: locked.
 inline constexpr Key kUnlockKeys[] = {
@@ -80,6 +84,6 @@ inline constexpr Key kUnlockKeys[] = {
 inline constexpr Key kSingles[] = {kPlayerNumers, kNeedBot,     kGameMode,      kIsCups,     kIsBigTournament,
                                    kTournamentLevelCount, kAudioCheck, kVibrationCheck, kLanguage,
                                    kVideoAppear,  kUiTypeAppear, kCommentAppear, kRateCount, kRandomCount,
-                                   kStartMoreGame};
+                                   kStartMoreGame, kLobbyAddress, kLanPort};
 
 }  // namespace jv::keys

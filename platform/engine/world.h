@@ -55,6 +55,9 @@ public:
         return *detail::gCurrentWorld;
     }
     static bool HasCurrent() { return detail::gCurrentWorld != nullptr; }
+    // Makes this the current world: a test that runs two side by side (a
+    // network game's host and its player) switches before each one's frames.
+    void Use() { MakeCurrent(this); }
 
     // --- scenes -----------------------------------------------------------
     void RegisterScene(const std::string& name, SceneBuilder builder);
