@@ -106,8 +106,7 @@ void BattleManager::Start() {
             SceneManager::LoadScene("mainmenu");
             return;
         }
-        // The host numbers its players in roster order, the host itself 0.
-        localNetworkId_ = client.rosterIndex();
+        localNetworkId_ = client.networkId();
         MirrorCharacters();
         lookYaw = match->character(localId).yaw;
         SyncViews();

@@ -87,6 +87,7 @@ SeenCharacter& NetClient::At(int id) {
 void NetClient::Handle(const Message& m) {
     if (auto* w = std::get_if<WelcomeMessage>(&m)) {
         characterId_ = w->characterId;
+        networkId_ = w->networkId;
     } else if (auto* r = std::get_if<RosterMessage>(&m)) {
         const bool first = !joined();
         roster_ = r->entries;

@@ -66,6 +66,7 @@ public:
     // connected (and after our own Disconnect).
     const std::string& lostReason() const { return lostReason_; }
     int characterId() const { return characterId_; }
+    int networkId() const { return networkId_; }  // how kill messages name us; -1 until welcomed
     const std::vector<SeenCharacter>& characters() const { return characters_; }
     const std::vector<KillEvent>& kills() const { return kills_; }
     bool over() const { return over_; }
@@ -106,7 +107,7 @@ private:
     double clock_ = 0, connectAt_ = -1;
     std::vector<RosterEntry> roster_;
     int rosterIndex_ = -1;
-    int characterId_ = -1, winnerId_ = -1;
+    int characterId_ = -1, networkId_ = -1, winnerId_ = -1;
     std::string winnerName_;
     std::uint32_t sequence_ = 0, snapshotTick_ = 0, ackSequence_ = 0;
     std::uint8_t aliveCount_ = 0;

@@ -250,7 +250,7 @@ bool NetHost::Start() {
         Impl::Peer& peer = im.peers.at(p);
         peer.networkId = im.nextNetworkId++;
         peer.character = m.AddCharacter(peer.name, peer.networkId, im.settings.health);
-        im.Send(p, kEventChannel, WelcomeMessage{static_cast<std::uint8_t>(peer.character)});
+        im.Send(p, kEventChannel, WelcomeMessage{static_cast<std::uint8_t>(peer.character), static_cast<std::uint8_t>(peer.networkId)});
     }
     im.RebuildRoster();
     im.SendRoster();

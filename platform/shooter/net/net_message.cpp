@@ -250,6 +250,7 @@ std::vector<std::uint8_t> Encode(const Message& message) {
         void operator()(const WelcomeMessage& m) {
             w.U8(static_cast<std::uint8_t>(MessageType::Welcome));
             w.U8(m.characterId);
+            w.U8(m.networkId);
         }
         void operator()(const SnapshotMessage& m) { WriteSnapshot(w, m); }
         void operator()(const JoinedMessage& m) {
@@ -340,7 +341,9 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
         }
         case MessageType::Welcome: {
             WelcomeMessage m;
-            if (!r.U8(m.characterId) || m.characterId >= kMaxSnapshotCharacters) return std::nullopt;
+            if (!r.U8(m.characterId) || m.characterId >= kMaxSnapshotCharacters || !r.U8(m.networkId) ||
+                m.networkId == 0 || m.networkId >= kMaxRosterEntries)
+                return std::nullopt;
             out = m;
             break;
         }

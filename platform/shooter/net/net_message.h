@@ -15,7 +15,7 @@
 
 namespace jv::shooter::net {
 
-constexpr std::uint8_t kProtocolVersion = 2;
+constexpr std::uint8_t kProtocolVersion = 3;
 constexpr std::size_t kMaxNameBytes = 32;         // UTF-8 bytes of a player name on the wire
 constexpr std::size_t kMaxSnapshotCharacters = 64;
 constexpr std::size_t kMaxMessageBytes = 1200;    // a snapshot stays inside one datagram
@@ -55,6 +55,7 @@ struct InputMessage {
 };
 struct WelcomeMessage {
     std::uint8_t characterId = 0;
+    std::uint8_t networkId = 1;  // the id kill messages name this player by (0 is the host's own player)
 };
 struct CharacterState {
     std::uint8_t id = 0;

@@ -46,7 +46,7 @@ std::vector<Message> EveryKind() {
     in.yaw = -90;  // travels as 270
     in.pitch = 45.25f;
     in.fire = in.crouch = true;
-    return {HelloMessage{kProtocolVersion, "小星"}, InputMessage{in}, WelcomeMessage{3}, ThreeCharacters(),
+    return {HelloMessage{kProtocolVersion, "小星"}, InputMessage{in}, WelcomeMessage{3, 2}, ThreeCharacters(),
             JoinedMessage{4, true, "机器人4"}, LeftMessage{4}, KillEvent{2, 5, "机器人7"}, EndMessage{1, "小星"},
             EndMessage{0, ""}, AnnounceMessage{kProtocolVersion, 47778, 3, 16, "小星的游戏"},
             ReadyMessage{true}, ReadyMessage{false}, TwoWaiting(), StartMessage{}};
@@ -186,7 +186,9 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
         {"hello cut inside a character", Named(1, {kProtocolVersion}, std::string("小星").substr(0, 4))},
         {"hello name 33 bytes", Named(1, {kProtocolVersion}, std::string(33, 'a'))},
         {"hello name longer than the packet", {1, kProtocolVersion, 10, 'a', 'b'}},
-        {"welcome id past the arena", {3, 64}},
+        {"welcome id past the arena", {3, 64, 1}},
+        {"welcome as the host's own player", {3, 5, 0}},
+        {"welcome network id past the roster", {3, 5, 32}},
         {"snapshot count past the cap", With(snap, 10, 65)},
         {"snapshot count above what follows", With(snap, 10, 4)},
         {"snapshot alive count wrong", With(snap, 9, 3)},

@@ -128,6 +128,9 @@ TEST(ShooterNetPlay, TwoClientsAgreeWithTheHostOnEveryKillAndTheWinner) {
         Loopback net(seed, 2);
         ASSERT_EQ(net.host->playerCount(), 2);
         EXPECT_NE(net.clients[0]->characterId(), net.clients[1]->characterId());
+        // Each client knows the id kill messages credit it by.
+        for (auto& c : net.clients)
+            EXPECT_EQ(c->networkId(), net.match.character(c->characterId()).networkId);
         net.AddBots(6);
         net.match.onKill = [&](const KillMessage& k) { net.kills.push_back(k); };
         const int maxTicks = static_cast<int>(300 / Match::kTick);
