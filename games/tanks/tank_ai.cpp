@@ -1,6 +1,8 @@
 #include "games/tanks/tank_ai.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "games/tanks/flag_sense.h"
 #include "platform/engine/game_object.h"
@@ -155,27 +157,107 @@ bool TankAI::FacesNearestTank() const {
 
 void TankAI::FixedUpdate() { Look(); }
 
+namespace {
+
+// The tanks a bot's rays may end on this step, as circles round their
+// hulls: a ray clear of all of them cannot end on a tank. Only tanks carry
+// the tags a bot fights.
+class TankSight {
+public:
+    TankSight(const TankPiece& self, const std::string& tag, Vector2 origin) {
+        // A ray from inside the bot's own box hull never reports it.
+        const bool fromOwnHull = self.HullHolds(origin);
+        for (Component* c : World::Current().ComponentsOfType<TankPiece>()) {
+            const auto* tank = static_cast<const TankPiece*>(c);
+            if (!tank->gameObject().CompareTag(tag) || (tank == &self && fromOwnHull)) continue;
+            const TankPiece::RayBounds b = tank->HullBounds();
+            if (b.kind == TankPiece::RayBounds::None) continue;
+            if (b.kind == TankPiece::RayBounds::Anywhere || count_ == kMost) {
+                anywhere_ = true;
+                return;
+            }
+            centres_[count_] = b.centre;
+            radii_[count_] = b.radius + kMargin;
+            ++count_;
+        }
+    }
+
+    bool MaySee(Vector2 origin, Vector2 direction) const {
+        if (anywhere_) return true;
+        const float length = direction.magnitude();
+        if (!(length > 1e-9f)) return count_ > 0;
+        const Vector2 along = direction / length;
+        for (size_t k = 0; k < count_; ++k) {
+            const Vector2 to = centres_[k] - origin;
+            const float ahead = to.x * along.x + to.y * along.y;
+            const float off = ahead > 0 ? (to - along * ahead).magnitude() : to.magnitude();
+            if (!(off > radii_[k])) return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kMost = 8;
+    // Well past the float error of Box2D's test and of this one.
+    static constexpr float kMargin = 0.05f;
+    std::array<Vector2, kMost> centres_{};
+    std::array<float, kMost> radii_{};
+    size_t count_ = 0;
+    bool anywhere_ = false;
+};
+
+// A ray cast when its answer is first needed. Asked only whether it ends on
+// a tank, it is not cast at all when no such tank is near its line.
+class LazyRay {
+public:
+    LazyRay(Vector2 origin, Vector2 direction, int mask) : origin_(origin), direction_(direction), mask_(mask) {}
+    const RaycastHit2D& hit() {
+        if (!cast_) {
+            hit_ = Physics2D::Raycast(origin_, direction_, 1e6f, mask_);
+            cast_ = true;
+        }
+        return hit_;
+    }
+    Vector2 origin() const { return origin_; }
+    Vector2 direction() const { return direction_; }
+
+private:
+    Vector2 origin_, direction_;
+    int mask_;
+    bool cast_ = false;
+    RaycastHit2D hit_;
+};
+
+}  // namespace
+
 // Runs every physics step, released or not.
 void TankAI::Look() {
     if (backingFor_ > 0) return;  // backing off: no new drive yet
     const Vector2 nose = transform().right().xy();
     const Vector2 left = transform().up().xy();
     const Vector2 origin = transform().position2D() + nose * frontSensorPos.x + left * frontSensorPos.y;
-    auto isTarget = [&](const RaycastHit2D& h) { return h && h.collider->gameObject().CompareTag(PlayerTag); };
+    std::optional<TankSight> sight;
+    auto isTarget = [&](LazyRay& ray) {
+        if (!sight) sight.emplace(*this, PlayerTag, origin);
+        if (!sight->MaySee(ray.origin(), ray.direction())) return false;
+        const RaycastHit2D& h = ray.hit();
+        return h && h.collider->gameObject().CompareTag(PlayerTag);
+    };
 
     // A tank beside us: stop and keep turning until it is ahead. A bot
     // already standing has no use for the side rays.
     auto beside = [&](float side) {
-        return isTarget(Physics2D::Raycast(origin, left * (side * SensorLenght), 1e6f, layerMask));
+        LazyRay ray(origin, left * (side * SensorLenght), layerMask);
+        return isTarget(ray);
     };
     if (!IsStand && (beside(1) || beside(-1))) {
         AImoveTime = 0;
         IsStand = true;
     }
 
-    RaycastHit2D ahead = Physics2D::Raycast(origin, nose * SensorLenght, 1e6f, layerMask);
+    LazyRay ahead(origin, nose * SensorLenght, layerMask);
     // Bold after a long calm: a tank ahead at any distance is worth a charge.
-    if (isTarget(ahead) && (IsStand || (Bold() && IsSMove && CanMove))) {
+    if ((IsStand || (Bold() && IsSMove && CanMove)) && isTarget(ahead)) {
         // Facing it now: fire and charge.
         WaitTime = 0;
         PlayerButton();
@@ -199,13 +281,17 @@ void TankAI::Look() {
     if (FlagSense* ways = flagSense_.get(); ways && !IsCaptureFlag && Bold()) {
         if (const GameObject* prey = NearestTank(); prey && ways->Hunt(*this, prey->transform().position2D())) return;
     }
-    if (ahead && ahead.distance <= kWallStop && !IsStand) {
+    // A standing bot has no use for the distance ahead: the ray is cast
+    // (unchanged since, nothing here moves a body) only for a bot on the move.
+    if (IsStand) return;
+    const RaycastHit2D& wall = ahead.hit();
+    if (wall && wall.distance <= kWallStop) {
         AImoveTime = 0;
-    } else if (!ahead || (ahead.distance > kOpenNear && ahead.distance < kOpenFar)) {
+    } else if (!wall || (wall.distance > kOpenNear && wall.distance < kOpenFar)) {
         // Open ground starts a drive but never stretches one: a tank held at a
         // corner with its nose ray clear would otherwise "drive" for ever and,
         // never between drives, never fire again.
-        if (!IsStand && AImoveTime <= 0) {
+        if (AImoveTime <= 0) {
             WaitTime = 0;
             PlayerButton();
             AImoveTime = Random::Range(0.5f, 2.0f);

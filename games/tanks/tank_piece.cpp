@@ -1,5 +1,8 @@
 #include "games/tanks/tank_piece.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "games/tanks/tank_game_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/store/player_prefs.h"
@@ -52,6 +55,41 @@ void TankPiece::Start() {
     RandomSpeed = Random::Range(1, 3);
     curSpeed = RandomSpeed == 1 ? Speed : -Speed;
     IsReset = true;
+    // The hull's reach at the largest scale the tank takes (its own or the
+    // shrink bonus's), with its body on the tank itself.
+    hull_ = GetComponent<Collider2D>();
+    reach_ = -1;
+    Collider2D* hull = hull_.get();
+    Rigidbody2D* body = hull ? hull->attachedRigidbody() : nullptr;
+    if (!body || &body->gameObject() != &gameObject()) return;
+    const Vector3 now = transform().lossyScale();
+    const float scale = std::max({std::fabs(now.x), std::fabs(now.y), std::fabs(StartScale.x), std::fabs(StartScale.y),
+                                  std::fabs(NewScale.x), std::fabs(NewScale.y)});
+    float shape = -1;
+    if (hull->kind() == Collider2D::Kind::Box) shape = (static_cast<BoxCollider2D*>(hull)->size * 0.5f).magnitude();
+    else if (hull->kind() == Collider2D::Kind::Circle) shape = std::fabs(static_cast<CircleCollider2D*>(hull)->radius);
+    if (shape >= 0) reach_ = (hull->offset.magnitude() + shape) * scale;
+}
+
+bool TankPiece::HullHolds(Vector2 p) const {
+    const Collider2D* hull = hull_.get();
+    return hull && hull->kind() == Collider2D::Kind::Box && hull->OverlapPoint(p);
+}
+
+TankPiece::RayBounds TankPiece::HullBounds() const {
+    // Queries turn away a hull that is off, and so a tank off (or not yet
+    // started: no hull kept).
+    if (!gameObject().activeInHierarchy()) return {RayBounds::None, {}, 0};
+    const Collider2D* hull = hull_.get();
+    if (!hull) {
+        const Collider2D* any = GetComponent<Collider2D>();
+        return {any && any->isActiveAndEnabled() ? RayBounds::Anywhere : RayBounds::None, {}, 0};
+    }
+    if (!hull->isActiveAndEnabled()) return {RayBounds::None, {}, 0};
+    const Rigidbody2D* body = hull->attachedRigidbody();
+    if (reach_ < 0 || !body || !body->body()) return {RayBounds::Anywhere, {}, 0};
+    // Where Box2D has the hull, not where the transform went since.
+    return {RayBounds::Circle, body->position(), reach_};
 }
 
 void TankPiece::OnEnable() {

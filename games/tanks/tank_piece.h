@@ -82,6 +82,18 @@ public:
     void StartBonus(int bonus);
     bool LaserRuns() const { return IsBonus && RandomBonus == 2; }
     void ReverseTurn();
+    // What a ray may meet of this tank: nothing (off), a circle round the
+    // hull where Box2D has it, at any scale a bonus gives it, or, when that
+    // is not known, anything. Lets a bot skip rays that could only see walls.
+    struct RayBounds {
+        enum Kind { None, Circle, Anywhere } kind = Anywhere;
+        Vector2 centre;
+        float radius = 0;
+    };
+    RayBounds HullBounds() const;
+    // The point lies inside the box hull: a ray from there never reports
+    // the hull (Box2D's polygons answer rays entering them only).
+    bool HullHolds(Vector2 p) const;
 
 protected:
     virtual bool ShowsIcons() const { return true; }
@@ -104,6 +116,9 @@ private:
     void SetHeads(bool laser);
     void Fire(const Template& shot, const Ref<GameObject>& muzzle);
     float BonusSeconds() const { return Deathmatch ? kDeathmatchBonusSeconds : kBonusSeconds; }
+
+    Ref<Collider2D> hull_;
+    float reach_ = -1;  // from the body's centre to the hull's farthest point; below zero: unknown
 };
 
 }  // namespace jv
