@@ -79,17 +79,17 @@ bool TankPiece::HullHolds(Vector2 p) const {
 TankPiece::RayBounds TankPiece::HullBounds() const {
     // Queries turn away a hull that is off, and so a tank off (or not yet
     // started: no hull kept).
-    if (!gameObject().activeInHierarchy()) return {RayBounds::None, {}, 0};
-    const Collider2D* hull = hull_.get();
+    if (!gameObject().activeInHierarchy()) return {RayBounds::None, {}, 0, nullptr};
+    Collider2D* hull = hull_.get();
     if (!hull) {
         const Collider2D* any = GetComponent<Collider2D>();
-        return {any && any->isActiveAndEnabled() ? RayBounds::Anywhere : RayBounds::None, {}, 0};
+        return {any && any->isActiveAndEnabled() ? RayBounds::Anywhere : RayBounds::None, {}, 0, nullptr};
     }
-    if (!hull->isActiveAndEnabled()) return {RayBounds::None, {}, 0};
+    if (!hull->isActiveAndEnabled()) return {RayBounds::None, {}, 0, nullptr};
     const Rigidbody2D* body = hull->attachedRigidbody();
-    if (reach_ < 0 || !body || !body->body()) return {RayBounds::Anywhere, {}, 0};
+    if (reach_ < 0 || !body || !body->body()) return {RayBounds::Anywhere, {}, 0, nullptr};
     // Where Box2D has the hull, not where the transform went since.
-    return {RayBounds::Circle, body->position(), reach_};
+    return {RayBounds::Circle, body->position(), reach_, hull};
 }
 
 void TankPiece::OnEnable() {

@@ -89,6 +89,7 @@ public:
         enum Kind { None, Circle, Anywhere } kind = Anywhere;
         Vector2 centre;
         float radius = 0;
+        Collider2D* hull = nullptr;  // with a circle
     };
     RayBounds HullBounds() const;
     // The point lies inside the box hull: a ray from there never reports

@@ -249,10 +249,13 @@ void BuildTurrets(const TankLevel& level, TankMode mode) {
             m->transform().SetLocalPosition({0.45f, i == 0 ? kLaserMuzzleY : -kLaserMuzzleY, 0});
             turret->LaserTransform[static_cast<size_t>(i)] = m;
         }
+        // Only a turning turret looks for tanks: a fixed one fires blind.
+        if (!t.tracking) continue;
         GameObject* eye = CreateObject("CheckTarget", o);
         auto* sense = eye->AddComponent<Sense>();
         sense->checkRadius = kTurretRange;
         sense->CheckLayers = 1 << tank_layers::kTank;
+        sense->search = TankRangeSearch::Shared();
         turret->CheckTarget = eye;
     }
 }

@@ -1,8 +1,10 @@
 #include "games/tanks/turrel_script.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "platform/sense/sense.h"
+#include "games/tanks/tank_piece.h"
+#include "games/tanks/tank_scene.h"
 #include "platform/engine/game_object.h"
 
 namespace jv {
@@ -29,6 +31,36 @@ void TurrelScript::FixedUpdate() {
     Vector3 to = targetPosition - transform().position();
     float a = std::atan2(to.y, to.x) * kRad2Deg;
     transform().SetRotation(Quaternion::Slerp(transform().rotation(), Quaternion::Z(a), Time::deltaTime() * kTurnRate));
+}
+
+std::vector<Component*> TankRangeSearch::Overlap(Vector3 centre, float radius, int layerMask) const {
+    // Past Box2D's polygon skin and the float error of both tests.
+    constexpr float kMargin = 0.05f;
+    auto physics = [&] { return CircleSearch2D::Shared()->Overlap(centre, radius, layerMask); };
+    if (layerMask != 1 << tank_layers::kTank) return physics();
+    // Each hull is wholly out of the circle or wholly in it, or the physics
+    // has to tell.
+    const Vector2 at = centre.xy();
+    std::vector<Collider2D*> inside;
+    for (Component* c : World::Current().ComponentsOfType<TankPiece>()) {
+        const TankPiece::RayBounds b = static_cast<const TankPiece*>(c)->HullBounds();
+        if (b.kind == TankPiece::RayBounds::None) continue;
+        if (b.kind == TankPiece::RayBounds::Anywhere) return physics();
+        const float d = (b.centre - at).magnitude();
+        if (d > radius + b.radius + kMargin) continue;
+        if (!(d + b.radius + kMargin < radius)) return physics();
+        inside.push_back(b.hull);
+    }
+    // In the physics' own order.
+    std::sort(inside.begin(), inside.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->Generation() < b->Generation(); });
+    inside.erase(std::unique(inside.begin(), inside.end()), inside.end());
+    return {inside.begin(), inside.end()};
+}
+
+std::shared_ptr<const SenseSearch> TankRangeSearch::Shared() {
+    static const std::shared_ptr<const SenseSearch> search = std::make_shared<TankRangeSearch>();
+    return search;
 }
 
 }  // namespace jv
