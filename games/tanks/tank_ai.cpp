@@ -165,11 +165,11 @@ namespace {
 class TankSight {
 public:
     TankSight(const TankPiece& self, const std::string& tag, Vector2 origin) {
-        // A ray from inside the bot's own box hull never reports it.
-        const bool fromOwnHull = self.HullHolds(origin);
         for (Component* c : World::Current().ComponentsOfType<TankPiece>()) {
             const auto* tank = static_cast<const TankPiece*>(c);
-            if (!tank->gameObject().CompareTag(tag) || (tank == &self && fromOwnHull)) continue;
+            if (!tank->gameObject().CompareTag(tag)) continue;
+            // A ray from inside the bot's own box hull never reports it.
+            if (tank == &self && self.HullHolds(origin)) continue;
             const TankPiece::RayBounds b = tank->HullBounds();
             if (b.kind == TankPiece::RayBounds::None) continue;
             if (b.kind == TankPiece::RayBounds::Anywhere || count_ == kMost) {
