@@ -27,6 +27,12 @@ void TankAI::Start() {
     CanMove = true;
     WaitTime = Random::Range(1.7f, 3.5f);
     flagSense_ = World::Current().FindObjectOfType<FlagSense>();  // none in deathmatch
+    // The world keeps this list, up to date, for as long as it lives.
+    tankList_ = &World::Current().ComponentsOfType<TankPiece>();
+}
+
+const std::vector<Component*>& TankAI::TankList() const {
+    return tankList_ ? *tankList_ : World::Current().ComponentsOfType<TankPiece>();
 }
 
 void TankAI::OnRespawn() {
@@ -120,7 +126,7 @@ void TankAI::WatchCalm(float dt) {
     // object; an object's pieces stand together in that list.
     int tanks = 0;
     const GameObject* last = nullptr;
-    for (Component* c : World::Current().ComponentsOfType<TankPiece>()) {
+    for (Component* c : TankList()) {
         const GameObject* o = &c->gameObject();
         if (o == last) continue;
         last = o;
@@ -164,8 +170,8 @@ namespace {
 // the tags a bot fights.
 class TankSight {
 public:
-    TankSight(const TankPiece& self, const std::string& tag, Vector2 origin) {
-        for (Component* c : World::Current().ComponentsOfType<TankPiece>()) {
+    TankSight(const TankPiece& self, const std::vector<Component*>& tanks, const std::string& tag, Vector2 origin) {
+        for (Component* c : tanks) {
             const auto* tank = static_cast<const TankPiece*>(c);
             if (!tank->gameObject().CompareTag(tag)) continue;
             // A ray from inside the bot's own box hull never reports it.
@@ -238,7 +244,7 @@ void TankAI::Look() {
     const Vector2 origin = transform().position2D() + nose * frontSensorPos.x + left * frontSensorPos.y;
     std::optional<TankSight> sight;
     auto isTarget = [&](LazyRay& ray) {
-        if (!sight) sight.emplace(*this, PlayerTag, origin);
+        if (!sight) sight.emplace(*this, TankList(), PlayerTag, origin);
         if (!sight->MaySee(ray.origin(), ray.direction())) return false;
         const RaycastHit2D& h = ray.hit();
         return h && h.collider->gameObject().CompareTag(PlayerTag);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "games/tanks/tank_piece.h"
 
@@ -55,6 +56,8 @@ private:
     // The nose swings past the nearest tank, and nothing stands between.
     bool FacesNearestTank() const;
     const GameObject* NearestTank() const;
+    // Every tank piece of the world, active or not.
+    const std::vector<Component*>& TankList() const;
 
     static constexpr float kStuckWindow = 0.75f;   // seconds of looking for progress
     static constexpr float kStuckDistance = 0.2f;  // less than this moved in the window...
@@ -71,6 +74,7 @@ private:
     // The arena's grid ways: to the flags in capture the flag, to the
     // nearest tank for a bold bot in a classic match.
     Ref<FlagSense> flagSense_;
+    const std::vector<Component*>* tankList_ = nullptr;
 };
 
 }  // namespace jv

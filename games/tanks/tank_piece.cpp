@@ -136,10 +136,16 @@ void TankPiece::Update() {
     EndBonus(dt);
 }
 
+void TankPiece::ShowBullets(int count) {
+    // Only this shows or hides the icons: unchanged, nothing to do.
+    if (count == bulletsShown_) return;
+    for (int i = 0; i < kMaxBullets; ++i) Show(Bullet[static_cast<size_t>(i)], i < count);
+    bulletsShown_ = count;
+}
+
 void TankPiece::Reload(float dt) {
     if (BulletCount < kMaxBullets) {
-        if (ShowsIcons())
-            for (int i = 0; i < kMaxBullets; ++i) Show(Bullet[static_cast<size_t>(i)], i < BulletCount);
+        if (ShowsIcons()) ShowBullets(std::max(BulletCount, 0));
         BulletTimer += dt;
         if (BulletTimer >= kReloadSeconds) {
             ++BulletCount;
@@ -148,8 +154,7 @@ void TankPiece::Reload(float dt) {
     } else {
         BulletCount = kMaxBullets;
         BulletTimer = 0;
-        if (ShowsIcons())
-            for (auto& icon : Bullet) Show(icon, true);
+        if (ShowsIcons()) ShowBullets(kMaxBullets);
     }
 }
 

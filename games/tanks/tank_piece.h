@@ -109,6 +109,8 @@ protected:
 
 private:
     void Reload(float dt);
+    // Shows the first `count` bullet icons, hides the rest.
+    void ShowBullets(int count);
     void Move(float dt);
     void Shoot(float dt);
     // Returns true while the bonus runs: nothing else happens that frame.
@@ -118,6 +120,7 @@ private:
     void Fire(const Template& shot, const Ref<GameObject>& muzzle);
     float BonusSeconds() const { return Deathmatch ? kDeathmatchBonusSeconds : kBonusSeconds; }
 
+    int bulletsShown_ = -1;  // icons last shown; -1 before the first time
     Ref<Collider2D> hull_;
     float reach_ = -1;  // from the body's centre to the hull's farthest point; below zero: unknown
 };
