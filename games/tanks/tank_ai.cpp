@@ -1,9 +1,11 @@
 #include "games/tanks/tank_ai.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
 
+#include "games/tanks/arena_rays.h"
 #include "games/tanks/flag_sense.h"
 #include "platform/engine/game_object.h"
 
@@ -27,6 +29,7 @@ void TankAI::Start() {
     CanMove = true;
     WaitTime = Random::Range(1.7f, 3.5f);
     flagSense_ = World::Current().FindObjectOfType<FlagSense>();  // none in deathmatch
+    solids_ = World::Current().FindObjectOfType<ArenaRays>();
     // The world keeps this list, up to date, for as long as it lives.
     tankList_ = &World::Current().ComponentsOfType<TankPiece>();
 }
@@ -170,10 +173,11 @@ namespace {
 // the tags a bot fights.
 class TankSight {
 public:
+    // The tanks of the world as the physics has them, those with `tag`
+    // marked as targets.
     TankSight(const TankPiece& self, const std::vector<Component*>& tanks, const std::string& tag, Vector2 origin) {
         for (Component* c : tanks) {
             const auto* tank = static_cast<const TankPiece*>(c);
-            if (!tank->gameObject().CompareTag(tag)) continue;
             // A ray from inside the bot's own box hull never reports it.
             if (tank == &self && self.HullHolds(origin)) continue;
             const TankPiece::RayBounds b = tank->HullBounds();
@@ -184,16 +188,19 @@ public:
             }
             centres_[count_] = b.centre;
             radii_[count_] = b.radius + kMargin;
+            targets_[count_] = tank->gameObject().CompareTag(tag);
             ++count_;
         }
     }
 
+    // Whether the ray may end on a target.
     bool MaySee(Vector2 origin, Vector2 direction) const {
         if (anywhere_) return true;
         const float length = direction.magnitude();
-        if (!(length > 1e-9f)) return count_ > 0;
+        if (!(length > 1e-9f)) return true;
         const Vector2 along = direction / length;
         for (size_t k = 0; k < count_; ++k) {
+            if (!targets_[k]) continue;
             const Vector2 to = centres_[k] - origin;
             const float ahead = to.x * along.x + to.y * along.y;
             const float off = ahead > 0 ? (to - along * ahead).magnitude() : to.magnitude();
@@ -202,12 +209,32 @@ public:
         return false;
     }
 
+    // How far along the ray it could first meet any tank: where it
+    // enters the nearest circle (0 from inside one, or when not known).
+    float FirstMeeting(Vector2 origin, Vector2 direction) const {
+        const float length = direction.magnitude();
+        if (anywhere_ || !(length > 1e-9f)) return 0;
+        const Vector2 along = direction / length;
+        float first = ArenaRays::kInfinity;
+        for (size_t k = 0; k < count_; ++k) {
+            const Vector2 to = centres_[k] - origin;
+            const float r = radii_[k];
+            if (!(to.magnitude() > r)) return 0;
+            const float ahead = to.x * along.x + to.y * along.y;
+            const float gap2 = std::max(0.0f, to.x * to.x + to.y * to.y - ahead * ahead);
+            if (ahead <= 0 || gap2 > r * r) continue;
+            first = std::min(first, ahead - std::sqrt(r * r - gap2));
+        }
+        return std::max(first, 0.0f);
+    }
+
 private:
     static constexpr size_t kMost = 8;
     // Well past the float error of Box2D's test and of this one.
     static constexpr float kMargin = 0.05f;
     std::array<Vector2, kMost> centres_{};
     std::array<float, kMost> radii_{};
+    std::array<bool, kMost> targets_{};
     size_t count_ = 0;
     bool anywhere_ = false;
 };
@@ -243,9 +270,12 @@ void TankAI::Look() {
     const Vector2 left = transform().up().xy();
     const Vector2 origin = transform().position2D() + nose * frontSensorPos.x + left * frontSensorPos.y;
     std::optional<TankSight> sight;
-    auto isTarget = [&](LazyRay& ray) {
+    auto seeing = [&]() -> const TankSight& {
         if (!sight) sight.emplace(*this, TankList(), PlayerTag, origin);
-        if (!sight->MaySee(ray.origin(), ray.direction())) return false;
+        return *sight;
+    };
+    auto isTarget = [&](LazyRay& ray) {
+        if (!seeing().MaySee(ray.origin(), ray.direction())) return false;
         const RaycastHit2D& h = ray.hit();
         return h && h.collider->gameObject().CompareTag(PlayerTag);
     };
@@ -290,20 +320,51 @@ void TankAI::Look() {
     // A standing bot has no use for the distance ahead: the ray is cast
     // (unchanged since, nothing here moves a body) only for a bot on the move.
     if (IsStand) return;
-    const RaycastHit2D& wall = ahead.hit();
-    if (wall && wall.distance <= kWallStop) {
-        AImoveTime = 0;
-    } else if (!wall || (wall.distance > kOpenNear && wall.distance < kOpenFar)) {
-        // Open ground starts a drive but never stretches one: a tank held at a
-        // corner with its nose ray clear would otherwise "drive" for ever and,
-        // never between drives, never fire again.
-        if (AImoveTime <= 0) {
+    // Stop close to a wall; open ground starts a drive but never stretches
+    // one: a tank held at a corner with its nose ray clear would otherwise
+    // "drive" for ever and, never between drives, never fire again.
+    auto act = [&](Ahead what) {
+        if (what == Ahead::Close) {
+            AImoveTime = 0;
+        } else if ((what == Ahead::Open || what == Ahead::Nothing) && AImoveTime <= 0) {
             WaitTime = 0;
             PlayerButton();
             AImoveTime = Random::Range(0.5f, 2.0f);
             IsButtonUp = false;
         }
+    };
+    // Where the ray first meets the arena's solids or a tank, as a span the
+    // physics' answer lies in: when every distance in it leads to the same
+    // move, no ray is needed.
+    if (const ArenaRays* solids = solids_.get()) {
+        ArenaRays::Span span = solids->FirstSolid(origin, ahead.direction(), layerMask);
+        span.nearest = std::min(span.nearest, seeing().FirstMeeting(origin, ahead.direction()));
+        const Ahead from = Classify(span.nearest - kSpanSlack);
+        const Ahead to = Classify(span.farthest + kSpanSlack);
+        bool same = true;
+        for (int k = static_cast<int>(from) + 1; k <= static_cast<int>(to); ++k)
+            same = same && Moves(static_cast<Ahead>(k)) == Moves(from);
+        if (same) {
+            act(from);
+            return;
+        }
     }
+    const RaycastHit2D& wall = ahead.hit();
+    act(wall ? Classify(wall.distance) : Ahead::Nothing);
+}
+
+TankAI::Ahead TankAI::Classify(float distance) {
+    if (distance <= kWallStop) return Ahead::Close;
+    if (distance <= kOpenNear) return Ahead::Near;
+    if (distance < kOpenFar) return Ahead::Open;
+    if (distance < ArenaRays::kInfinity) return Ahead::Far;
+    return Ahead::Nothing;
+}
+
+int TankAI::Moves(Ahead what) const {
+    if (what == Ahead::Close) return 1;
+    if ((what == Ahead::Open || what == Ahead::Nothing) && AImoveTime <= 0) return 2;
+    return 0;
 }
 
 }  // namespace jv

@@ -7,6 +7,7 @@
 
 namespace jv {
 
+class ArenaRays;
 class FlagSense;
 
 // A bot's tank: the same tank, its button pressed by timers (wait, drive,
@@ -56,6 +57,12 @@ private:
     // The nose swings past the nearest tank, and nothing stands between.
     bool FacesNearestTank() const;
     const GameObject* NearestTank() const;
+    // What the nose ray finds, by the distance to what it meets first.
+    enum class Ahead { Close, Near, Open, Far, Nothing };
+    static Ahead Classify(float distance);
+    // The move that follows on a bot on the move: 0 none, 1 stop, 2 drive.
+    int Moves(Ahead what) const;
+    static constexpr float kSpanSlack = 1e-4f;  // past the rounding of the physics' distance
     // Every tank piece of the world, active or not.
     const std::vector<Component*>& TankList() const;
 
@@ -75,6 +82,7 @@ private:
     // nearest tank for a bold bot in a classic match.
     Ref<FlagSense> flagSense_;
     const std::vector<Component*>* tankList_ = nullptr;
+    Ref<ArenaRays> solids_;  // the arena's fixed solids, if the scene keeps them
 };
 
 }  // namespace jv

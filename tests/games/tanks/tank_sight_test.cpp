@@ -1,9 +1,10 @@
 // The shortcuts of the bots' rays and the turrets' eyes skip the physics
 // only where its answer is certain: a ray clear of every tank's bounding
-// circle never ends on a tank, and the turret's search answers as the
-// physics does. Both hold only while tanks are the only things with the
-// fighters' tags or on the tank layer; these tests watch that in every
-// tank arena, in play.
+// circle never ends on a tank, the arena's solids give a span that holds
+// the physics' distance, and the turret's search answers as the physics
+// does. They hold only while tanks are the only things with the fighters'
+// tags or on the tank layer, and every other solid is one the arena keeps;
+// these tests watch that in every tank arena, in play.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "games/tanks/arena_rays.h"
 #include "games/tanks/flag_scene.h"
 #include "games/tanks/turrel_script.h"
 #include "platform/sense/sense.h"
@@ -49,6 +51,38 @@ protected:
             if (!fighter && o.layer != tank_layers::kTank) continue;
             EXPECT_TRUE(o.GetComponent<TankPiece>() && o.GetComponent<Collider2D>() == c)
                 << Scene() << ": " << o.name << " (tag " << o.tag << ") has a collider and is no tank";
+        }
+    }
+
+    // Whatever a bot's ray could report, apart from the tanks, is one of
+    // the solids the arena keeps.
+    void ExpectSolidsKept(const ArenaRays& solids, int mask) {
+        for (Component* c : world.ComponentsOfType<Collider2D>()) {
+            auto* collider = static_cast<Collider2D*>(c);
+            GameObject& o = collider->gameObject();
+            if (collider->isTrigger || !collider->isActiveAndEnabled() || !((mask >> o.layer) & 1)) continue;
+            if (o.GetComponent<TankPiece>() && o.GetComponent<Collider2D>() == collider) continue;
+            EXPECT_TRUE(solids.Keeps(*collider)) << Scene() << ": " << o.name << " is solid and not kept";
+        }
+    }
+
+    // All round a bot: the physics' distance lies in the span the kept
+    // solids give (a tank may come first, never later).
+    void ExpectSpansHoldThePhysics(const TankAI& bot, const ArenaRays& solids) {
+        const Vector2 origin = bot.transform().position2D();
+        for (int k = 0; k < 32; ++k) {
+            const float a = (static_cast<float>(k) * 11.25f + 0.7f) * kDeg2Rad;
+            const Vector2 direction = Vector2{std::cos(a), std::sin(a)} * bot.SensorLenght;
+            const ArenaRays::Span span = solids.FirstSolid(origin, direction, bot.layerMask);
+            const RaycastHit2D hit = Physics2D::Raycast(origin, direction, 1e6f, bot.layerMask);
+            if (!hit) {
+                EXPECT_EQ(span.farthest, ArenaRays::kInfinity) << Scene();
+                continue;
+            }
+            EXPECT_LE(hit.distance, span.farthest) << Scene() << " from " << bot.gameObject().name;
+            if (solids.Keeps(*hit.collider)) {
+                EXPECT_GE(hit.distance, span.nearest) << Scene() << " from " << bot.gameObject().name;
+            }
         }
     }
 
@@ -101,9 +135,15 @@ TEST_P(TankSightTest, ShortcutsAnswerAsThePhysicsInPlay) {
     for (int round = 0; round < 24; ++round) {
         Frames(37);  // a step and no step in turn
         ExpectOnlyHullsAreTanks();
+        const ArenaRays* solids = world.FindObjectOfType<ArenaRays>();
+        ASSERT_NE(solids, nullptr);
         for (TankPiece* t : Tanks()) {
             ExpectRaysOutsideMiss(*t);
             ExpectTurretSearchAsPhysics(*t);
+            if (auto* bot = dynamic_cast<TankAI*>(t); bot && t->gameObject().activeInHierarchy()) {
+                ExpectSolidsKept(*solids, bot->layerMask);
+                ExpectSpansHoldThePhysics(*bot, *solids);
+            }
         }
     }
 }
