@@ -324,9 +324,10 @@ void TankAI::Look() {
     // one: a tank held at a corner with its nose ray clear would otherwise
     // "drive" for ever and, never between drives, never fire again.
     auto act = [&](Ahead what) {
-        if (what == Ahead::Close) {
+        const Move move = MoveFor(what);
+        if (move == Move::Stop) {
             AImoveTime = 0;
-        } else if ((what == Ahead::Open || what == Ahead::Nothing) && AImoveTime <= 0) {
+        } else if (move == Move::Drive) {
             WaitTime = 0;
             PlayerButton();
             AImoveTime = Random::Range(0.5f, 2.0f);
@@ -343,7 +344,7 @@ void TankAI::Look() {
         const Ahead to = Classify(span.farthest + kSpanSlack);
         bool same = true;
         for (int k = static_cast<int>(from) + 1; k <= static_cast<int>(to); ++k)
-            same = same && Moves(static_cast<Ahead>(k)) == Moves(from);
+            same = same && MoveFor(static_cast<Ahead>(k)) == MoveFor(from);
         if (same) {
             act(from);
             return;
@@ -361,10 +362,10 @@ TankAI::Ahead TankAI::Classify(float distance) {
     return Ahead::Nothing;
 }
 
-int TankAI::Moves(Ahead what) const {
-    if (what == Ahead::Close) return 1;
-    if ((what == Ahead::Open || what == Ahead::Nothing) && AImoveTime <= 0) return 2;
-    return 0;
+TankAI::Move TankAI::MoveFor(Ahead what) const {
+    if (what == Ahead::Close) return Move::Stop;
+    if ((what == Ahead::Open || what == Ahead::Nothing) && AImoveTime <= 0) return Move::Drive;
+    return Move::None;
 }
 
 }  // namespace jv

@@ -60,8 +60,9 @@ private:
     // What the nose ray finds, by the distance to what it meets first.
     enum class Ahead { Close, Near, Open, Far, Nothing };
     static Ahead Classify(float distance);
-    // The move that follows on a bot on the move: 0 none, 1 stop, 2 drive.
-    int Moves(Ahead what) const;
+    // What a bot on the move does about it.
+    enum class Move { None, Stop, Drive };
+    Move MoveFor(Ahead what) const;
     static constexpr float kSpanSlack = 1e-4f;  // past the rounding of the physics' distance
     // Every tank piece of the world, active or not.
     const std::vector<Component*>& TankList() const;
