@@ -23,7 +23,10 @@ void TurrelScript::Update() {
 
 void TurrelScript::FixedUpdate() {
     if (!IsNeedRotation) return;
-    Sense* sense = CheckTarget ? CheckTarget->GetComponent<Sense>() : nullptr;
+    // The eye keeps its sensor: looked up once.
+    Sense* sense = eye_.get();
+    GameObject* eye = CheckTarget.get();
+    if (!sense || &sense->gameObject() != eye) eye_ = sense = eye ? eye->GetComponent<Sense>() : nullptr;
     Puck = sense ? sense->Puck : Ref<Rigidbody2D>();
     Rigidbody2D* target = Puck.get();
     if (!target) return;

@@ -25,6 +25,9 @@ public:
 
     void Update() override;
     void FixedUpdate() override;
+
+private:
+    Ref<Sense> eye_;  // CheckTarget's sensor
 };
 
 // A turret's sensor search: only tank hulls stand on the layer it looks at,
