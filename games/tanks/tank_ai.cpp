@@ -143,11 +143,16 @@ const GameObject* TankAI::NearestTank() const {
     const Vector2 here = transform().position2D();
     const GameObject* nearest = nullptr;
     float best = 1e30f;
-    for (auto& o : World::Current().objects()) {
-        if (o.get() == &gameObject() || o->IsDestroying() || !o->activeInHierarchy()) continue;
-        if (!o->CompareTag(PlayerTag) || !o->GetComponent<TankPiece>()) continue;
+    // The world's list of tank pieces, in the order a scan of every object
+    // finds them (an object's pieces together): the same tanks, the same ties.
+    const GameObject* last = nullptr;
+    for (Component* c : TankList()) {
+        const GameObject* o = &c->gameObject();
+        if (o == last) continue;
+        last = o;
+        if (o == &gameObject() || o->IsDestroying() || !o->activeInHierarchy() || !o->CompareTag(PlayerTag)) continue;
         float d = (o->transform().position2D() - here).sqrMagnitude();
-        if (d < best) best = d, nearest = o.get();
+        if (d < best) best = d, nearest = o;
     }
     return nearest;
 }
