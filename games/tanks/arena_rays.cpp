@@ -12,7 +12,7 @@ namespace {
 constexpr float kCellSize = 0.6f;
 // Far past the float error of the physics' ray (whose far end is rounded
 // 1e5 units out) and of these sums, far below anything a bot decides on.
-constexpr float kHair = 1e-3f;
+constexpr float kHair = 2e-4f;
 constexpr float kPad = 0.01f;  // a solid counts in every cell it comes this close to
 
 // Where a ray enters and leaves an unturned box, if it meets it ahead.
