@@ -62,13 +62,25 @@ void TankPiece::Start() {
     Collider2D* hull = hull_.get();
     Rigidbody2D* body = hull ? hull->attachedRigidbody() : nullptr;
     if (!body || &body->gameObject() != &gameObject()) return;
+    // Centred on the body, with some size at every scale: the body's centre
+    // is then always inside the hull.
     const Vector3 now = transform().lossyScale();
-    const float scale = std::max({std::fabs(now.x), std::fabs(now.y), std::fabs(StartScale.x), std::fabs(StartScale.y),
-                                  std::fabs(NewScale.x), std::fabs(NewScale.y)});
+    const float scales[] = {now.x, now.y, StartScale.x, StartScale.y, NewScale.x, NewScale.y};
+    float scale = 0, smallest = 1e30f;
+    for (float v : scales) {
+        scale = std::max(scale, std::fabs(v));
+        smallest = std::min(smallest, std::fabs(v));
+    }
+    if (!(hull->offset == Vector2{}) || !(smallest > kSmallest)) return;
     float shape = -1;
-    if (hull->kind() == Collider2D::Kind::Box) shape = (static_cast<BoxCollider2D*>(hull)->size * 0.5f).magnitude();
-    else if (hull->kind() == Collider2D::Kind::Circle) shape = std::fabs(static_cast<CircleCollider2D*>(hull)->radius);
-    if (shape >= 0) reach_ = (hull->offset.magnitude() + shape) * scale;
+    if (hull->kind() == Collider2D::Kind::Box) {
+        const Vector2 size = static_cast<BoxCollider2D*>(hull)->size;
+        if (std::fabs(size.x) > kSmallest && std::fabs(size.y) > kSmallest) shape = (size * 0.5f).magnitude();
+    } else if (hull->kind() == Collider2D::Kind::Circle) {
+        const float radius = std::fabs(static_cast<CircleCollider2D*>(hull)->radius);
+        if (radius > kSmallest) shape = radius;
+    }
+    if (shape > 0) reach_ = shape * scale;
 }
 
 bool TankPiece::HullHolds(Vector2 p) const {

@@ -83,8 +83,9 @@ public:
     bool LaserRuns() const { return IsBonus && RandomBonus == 2; }
     void ReverseTurn();
     // What a ray may meet of this tank: nothing (off), a circle round the
-    // hull where Box2D has it, at any scale a bonus gives it, or, when that
-    // is not known, anything. Lets a bot skip rays that could only see walls.
+    // hull where Box2D has it, at any scale a bonus gives it, with the
+    // circle's centre inside the hull, or, when that is not known, anything.
+    // Lets a bot skip rays that could only see walls.
     struct RayBounds {
         enum Kind { None, Circle, Anywhere } kind = Anywhere;
         Vector2 centre;
@@ -120,6 +121,7 @@ private:
     void Fire(const Template& shot, const Ref<GameObject>& muzzle);
     float BonusSeconds() const { return Deathmatch ? kDeathmatchBonusSeconds : kBonusSeconds; }
 
+    static constexpr float kSmallest = 1e-3f;  // a hull or scale below this is not trusted to have a shape
     int bulletsShown_ = -1;  // icons last shown; -1 before the first time
     Ref<Collider2D> hull_;
     float reach_ = -1;  // from the body's centre to the hull's farthest point; below zero: unknown

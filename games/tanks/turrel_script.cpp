@@ -41,8 +41,9 @@ std::vector<Component*> TankRangeSearch::Overlap(Vector3 centre, float radius, i
     constexpr float kMargin = 0.05f;
     auto physics = [&] { return CircleSearch2D::Shared()->Overlap(centre, radius, layerMask); };
     if (layerMask != 1 << tank_layers::kTank) return physics();
-    // Each hull is wholly out of the circle or wholly in it, or the physics
-    // has to tell.
+    // Each hull lies wholly out of the circle, or meets it for sure (its
+    // centre, always inside it, is in the circle), or the physics has to
+    // tell.
     const Vector2 at = centre.xy();
     std::vector<Collider2D*> inside;
     for (Component* c : World::Current().ComponentsOfType<TankPiece>()) {
@@ -51,7 +52,7 @@ std::vector<Component*> TankRangeSearch::Overlap(Vector3 centre, float radius, i
         if (b.kind == TankPiece::RayBounds::Anywhere) return physics();
         const float d = (b.centre - at).magnitude();
         if (d > radius + b.radius + kMargin) continue;
-        if (!(d + b.radius + kMargin < radius)) return physics();
+        if (!(d < radius - kMargin)) return physics();
         inside.push_back(b.hull);
     }
     // In the physics' own order.
