@@ -25,13 +25,17 @@ void ClosingArena::Update() {
         frame->size = half * 2;
     }
     const Vector2 centre = transform().position2D();
+    // The world's list of tank pieces is in the order a scan of every
+    // object finds them, an object's pieces together: its first is the one.
     std::vector<TankPiece*> caught;
-    for (auto& o : World::Current().objects()) {
+    const GameObject* last = nullptr;
+    for (Component* c : World::Current().ComponentsOfType<TankPiece>()) {
+        GameObject* o = &c->gameObject();
+        if (o == last) continue;
+        last = o;
         if (o->IsDestroying() || !o->activeInHierarchy()) continue;
-        auto* tank = o->GetComponent<TankPiece>();
-        if (!tank) continue;
         const Vector2 d = o->transform().position2D() - centre;
-        if (std::fabs(d.x) > half.x || std::fabs(d.y) > half.y) caught.push_back(tank);
+        if (std::fabs(d.x) > half.x || std::fabs(d.y) > half.y) caught.push_back(static_cast<TankPiece*>(c));
     }
     for (TankPiece* t : caught) t->DestroyTank();
 }

@@ -45,10 +45,14 @@ constexpr bool kHumanIsRed[4] = {true, false, false, true};
 class DoorMotion : public Component {
 public:
     void Update() override {
-        Animation* a = GetComponent<Animation>();
-        ShapeRenderer* look = GetComponent<ShapeRenderer>();
+        // Looked up once, not every frame: the door keeps its pieces.
+        Animation* a = anim_.get();
+        if (!a) anim_ = a = GetComponent<Animation>();
+        ShapeRenderer* look = look_.get();
+        if (!look) look_ = look = GetComponent<ShapeRenderer>();
         if (!a || !look) return;
-        if (!a->IsPlaying("DoorsSpawnAnimation")) {
+        static const std::string kOpening = "DoorsSpawnAnimation";
+        if (!a->IsPlaying(kOpening)) {
             t_ = 0;
             look->offset = {};
             return;
@@ -61,6 +65,8 @@ public:
 
 private:
     float t_ = 0;
+    Ref<Animation> anim_;
+    Ref<ShapeRenderer> look_;
 };
 
 // Shots of a team hit the other team's tag only.

@@ -112,7 +112,11 @@ std::vector<int> FlagSense::Spread(int start) const {
 std::optional<int> FlagSense::Target(bool red, bool carrying) const {
     const int own = red ? 0 : 1, enemy = red ? 1 : 0;
     if (carrying) return own;
-    auto* match = GetComponent<FlagGameController>();
+    if (!matchLooked_) {
+        match_ = GetComponent<FlagGameController>();
+        matchLooked_ = true;
+    }
+    auto* match = match_.get();
     GameObject* flag = match ? match->Flag[static_cast<size_t>(enemy)].get() : nullptr;
     if (flag && flag->activeSelf()) return enemy;
     return std::nullopt;

@@ -12,6 +12,7 @@
 
 namespace jv {
 
+class FlagGameController;
 class TankAI;
 
 // What a bot knows of capture the flag, beside the match controller on the
@@ -79,6 +80,10 @@ private:
         std::optional<Vector2> point;
     };
     std::map<std::uint32_t, Way> ways_;
+    // The capture-the-flag controller beside it (none in a classic match),
+    // looked for once: the scene adds it before the first bot asks.
+    mutable Ref<FlagGameController> match_;
+    mutable bool matchLooked_ = false;
 };
 
 }  // namespace jv

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "games/tanks/tank_piece.h"
 
 namespace jv {
 
+class ArenaRays;
 class FlagSense;
 
 // A bot's tank: the same tank, its button pressed by timers (wait, drive,
@@ -55,6 +57,15 @@ private:
     // The nose swings past the nearest tank, and nothing stands between.
     bool FacesNearestTank() const;
     const GameObject* NearestTank() const;
+    // What the nose ray finds, by the distance to what it meets first.
+    enum class Ahead { Close, Near, Open, Far, Nothing };
+    static Ahead Classify(float distance);
+    // What a bot on the move does about it.
+    enum class Move { None, Stop, Drive };
+    Move MoveFor(Ahead what) const;
+    static constexpr float kSpanSlack = 1e-4f;  // past the rounding of the physics' distance
+    // Every tank piece of the world, active or not.
+    const std::vector<Component*>& TankList() const;
 
     static constexpr float kStuckWindow = 0.75f;   // seconds of looking for progress
     static constexpr float kStuckDistance = 0.2f;  // less than this moved in the window...
@@ -71,6 +82,8 @@ private:
     // The arena's grid ways: to the flags in capture the flag, to the
     // nearest tank for a bold bot in a classic match.
     Ref<FlagSense> flagSense_;
+    const std::vector<Component*>* tankList_ = nullptr;
+    Ref<ArenaRays> solids_;  // the arena's fixed solids, if the scene keeps them
 };
 
 }  // namespace jv

@@ -1,5 +1,8 @@
 #include "games/tanks/tank_piece.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "games/tanks/tank_game_controller.h"
 #include "platform/engine/game_object.h"
 #include "platform/store/player_prefs.h"
@@ -52,6 +55,53 @@ void TankPiece::Start() {
     RandomSpeed = Random::Range(1, 3);
     curSpeed = RandomSpeed == 1 ? Speed : -Speed;
     IsReset = true;
+    // The hull's reach at the largest scale the tank takes (its own or the
+    // shrink bonus's), with its body on the tank itself.
+    hull_ = GetComponent<Collider2D>();
+    reach_ = -1;
+    Collider2D* hull = hull_.get();
+    Rigidbody2D* body = hull ? hull->attachedRigidbody() : nullptr;
+    if (!body || &body->gameObject() != &gameObject()) return;
+    // Centred on the body, with some size at every scale: the body's centre
+    // is then always inside the hull.
+    const Vector3 now = transform().lossyScale();
+    const float scales[] = {now.x, now.y, StartScale.x, StartScale.y, NewScale.x, NewScale.y};
+    float scale = 0, smallest = 1e30f;
+    for (float v : scales) {
+        scale = std::max(scale, std::fabs(v));
+        smallest = std::min(smallest, std::fabs(v));
+    }
+    if (!(hull->offset == Vector2{}) || !(smallest > kSmallest)) return;
+    float shape = -1;
+    if (hull->kind() == Collider2D::Kind::Box) {
+        const Vector2 size = static_cast<BoxCollider2D*>(hull)->size;
+        if (std::fabs(size.x) > kSmallest && std::fabs(size.y) > kSmallest) shape = (size * 0.5f).magnitude();
+    } else if (hull->kind() == Collider2D::Kind::Circle) {
+        const float radius = std::fabs(static_cast<CircleCollider2D*>(hull)->radius);
+        if (radius > kSmallest) shape = radius;
+    }
+    if (shape > 0) reach_ = shape * scale;
+}
+
+bool TankPiece::HullHolds(Vector2 p) const {
+    const Collider2D* hull = hull_.get();
+    return hull && hull->kind() == Collider2D::Kind::Box && hull->OverlapPoint(p);
+}
+
+TankPiece::RayBounds TankPiece::HullBounds() const {
+    // Queries turn away a hull that is off, and so a tank off (or not yet
+    // started: no hull kept).
+    if (!gameObject().activeInHierarchy()) return {RayBounds::None, {}, 0, nullptr};
+    Collider2D* hull = hull_.get();
+    if (!hull) {
+        const Collider2D* any = GetComponent<Collider2D>();
+        return {any && any->isActiveAndEnabled() ? RayBounds::Anywhere : RayBounds::None, {}, 0, nullptr};
+    }
+    if (!hull->isActiveAndEnabled()) return {RayBounds::None, {}, 0, nullptr};
+    const Rigidbody2D* body = hull->attachedRigidbody();
+    if (reach_ < 0 || !body || !body->body()) return {RayBounds::Anywhere, {}, 0, nullptr};
+    // Where Box2D has the hull, not where the transform went since.
+    return {RayBounds::Circle, body->position(), reach_, hull};
 }
 
 void TankPiece::OnEnable() {
@@ -98,10 +148,16 @@ void TankPiece::Update() {
     EndBonus(dt);
 }
 
+void TankPiece::ShowBullets(int count) {
+    // Only this shows or hides the icons: unchanged, nothing to do.
+    if (count == bulletsShown_) return;
+    for (int i = 0; i < kMaxBullets; ++i) Show(Bullet[static_cast<size_t>(i)], i < count);
+    bulletsShown_ = count;
+}
+
 void TankPiece::Reload(float dt) {
     if (BulletCount < kMaxBullets) {
-        if (ShowsIcons())
-            for (int i = 0; i < kMaxBullets; ++i) Show(Bullet[static_cast<size_t>(i)], i < BulletCount);
+        if (ShowsIcons()) ShowBullets(std::max(BulletCount, 0));
         BulletTimer += dt;
         if (BulletTimer >= kReloadSeconds) {
             ++BulletCount;
@@ -110,8 +166,7 @@ void TankPiece::Reload(float dt) {
     } else {
         BulletCount = kMaxBullets;
         BulletTimer = 0;
-        if (ShowsIcons())
-            for (auto& icon : Bullet) Show(icon, true);
+        if (ShowsIcons()) ShowBullets(kMaxBullets);
     }
 }
 

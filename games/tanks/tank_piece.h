@@ -82,6 +82,20 @@ public:
     void StartBonus(int bonus);
     bool LaserRuns() const { return IsBonus && RandomBonus == 2; }
     void ReverseTurn();
+    // What a ray may meet of this tank: nothing (off), a circle round the
+    // hull where Box2D has it, at any scale a bonus gives it, with the
+    // circle's centre inside the hull, or, when that is not known, anything.
+    // Lets a bot skip rays that could only see walls.
+    struct RayBounds {
+        enum Kind { None, Circle, Anywhere } kind = Anywhere;
+        Vector2 centre;
+        float radius = 0;
+        Collider2D* hull = nullptr;  // with a circle
+    };
+    RayBounds HullBounds() const;
+    // The point lies inside the box hull: a ray from there never reports
+    // the hull (Box2D's polygons answer rays entering them only).
+    bool HullHolds(Vector2 p) const;
 
 protected:
     virtual bool ShowsIcons() const { return true; }
@@ -96,6 +110,8 @@ protected:
 
 private:
     void Reload(float dt);
+    // Shows the first `count` bullet icons, hides the rest.
+    void ShowBullets(int count);
     void Move(float dt);
     void Shoot(float dt);
     // Returns true while the bonus runs: nothing else happens that frame.
@@ -104,6 +120,11 @@ private:
     void SetHeads(bool laser);
     void Fire(const Template& shot, const Ref<GameObject>& muzzle);
     float BonusSeconds() const { return Deathmatch ? kDeathmatchBonusSeconds : kBonusSeconds; }
+
+    static constexpr float kSmallest = 1e-3f;  // a hull or scale below this is not trusted to have a shape
+    int bulletsShown_ = -1;  // icons last shown; -1 before the first time
+    Ref<Collider2D> hull_;
+    float reach_ = -1;  // from the body's centre to the hull's farthest point; below zero: unknown
 };
 
 }  // namespace jv

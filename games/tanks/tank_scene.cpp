@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/sense/sense.h"
+#include "games/tanks/arena_rays.h"
 #include "games/tanks/boolet_script.h"
 #include "games/tanks/closing_arena.h"
 #include "games/tanks/flag_sense.h"
@@ -209,11 +210,15 @@ void BuildArena(const TankLevel& level) {
     GameObject* floor = CreateObject("Floor");
     AddRectLook(*floor, level.Size(), Color::Hex(0xC8B88A), kFloorOrder)->outlineWidth = 0;
 
+    // The bots' rays find the fixed solids here before they ask the physics.
+    auto* solids = floor->AddComponent<ArenaRays>();
     int n = 0;
     for (const auto& w : level.walls) {
         GameObject* wall = CreateObject("Wall" + std::to_string(n++));
         wall->transform().SetPosition(w.centre);
-        wall->AddComponent<BoxCollider2D>()->size = w.size;
+        auto* box = wall->AddComponent<BoxCollider2D>();
+        box->size = w.size;
+        solids->AddBox(*box, w.centre, w.size);
         AddRectLook(*wall, w.size, Color::Hex(0x455A64), kWallOrder);
     }
     n = 0;
@@ -221,19 +226,24 @@ void BuildArena(const TankLevel& level) {
         GameObject* h = CreateObject("Hazard" + std::to_string(n++));
         h->tag = "Hazard";
         h->transform().SetPosition(at);
-        h->AddComponent<BoxCollider2D>()->size = {kCell, kCell};
+        auto* box = h->AddComponent<BoxCollider2D>();
+        box->size = {kCell, kCell};
+        solids->AddBox(*box, at, {kCell, kCell});
         AddRectLook(*h, {kCell, kCell}, Color::Hex(0xA1887F), kWallOrder)->art = ShapeRenderer::Art::Crate;
     }
 }
 
 void BuildTurrets(const TankLevel& level, TankMode mode) {
     const Template laser = ShotTemplate(mode == TankMode::Deathmatch, true, Color::Hex(0xFF1744));
+    ArenaRays* solids = World::Current().FindObjectOfType<ArenaRays>();
     int n = 0;
     for (const auto& t : level.turrets) {
         GameObject* o = CreateObject("Turrel" + std::to_string(++n));
         o->transform().SetPosition(t.at);
         o->transform().SetAngle2D(t.angle);
-        o->AddComponent<CircleCollider2D>()->radius = kTurretRadius;
+        auto* post = o->AddComponent<CircleCollider2D>();
+        post->radius = kTurretRadius;
+        if (solids) solids->AddCircle(*post, t.at, kTurretRadius);
         AddCircleLook(*o, kTurretRadius, Color::Hex(0x616161), kTurretOrder);
         // The head that turns (or stands) with the turret: twin laser barrels.
         GameObject* head = CreateObject("TurrelHead", o);
@@ -249,10 +259,13 @@ void BuildTurrets(const TankLevel& level, TankMode mode) {
             m->transform().SetLocalPosition({0.45f, i == 0 ? kLaserMuzzleY : -kLaserMuzzleY, 0});
             turret->LaserTransform[static_cast<size_t>(i)] = m;
         }
+        // Only a turning turret looks for tanks: a fixed one fires blind.
+        if (!t.tracking) continue;
         GameObject* eye = CreateObject("CheckTarget", o);
         auto* sense = eye->AddComponent<Sense>();
         sense->checkRadius = kTurretRange;
         sense->CheckLayers = 1 << tank_layers::kTank;
+        sense->search = TankRangeSearch::Shared();
         turret->CheckTarget = eye;
     }
 }

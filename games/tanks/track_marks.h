@@ -32,6 +32,7 @@ private:
     bool anchored_ = false;
     unsigned heldFor_ = 0;  // the tank's transform version the hold was set for
     Vector3 drawnScale_;
+    const ShapeRenderer* drawnOn_ = nullptr;  // the line last drawn, with world_ as it was then
     bool restart_ = true;
 };
 

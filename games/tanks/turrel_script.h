@@ -4,6 +4,7 @@
 
 #include "platform/engine/world.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/sense/sense.h"
 
 namespace jv {
 
@@ -24,6 +25,18 @@ public:
 
     void Update() override;
     void FixedUpdate() override;
+
+private:
+    Ref<Sense> eye_;  // CheckTarget's sensor
+};
+
+// A turret's sensor search: only tank hulls stand on the layer it looks at,
+// so while no tank's hull (where Box2D has it, at any bonus scale) comes
+// near the circle the answer is nothing, without asking the physics.
+class TankRangeSearch final : public SenseSearch {
+public:
+    std::vector<Component*> Overlap(Vector3 centre, float radius, int layerMask) const override;
+    static std::shared_ptr<const SenseSearch> Shared();
 };
 
 }  // namespace jv
