@@ -1,13 +1,40 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/transform.h"
 
 namespace jv {
+
+// dynamic_cast<T*> on a component, remembered per concrete type: whether a
+// type converts to T, and by what offset, is the same for every object of
+// that type. Scripts look components up every frame, and the cast itself
+// walks the type's whole base list each time.
+template <class T>
+T* ComponentAs(Component* c) {
+    if (!c) return nullptr;
+    struct Entry {
+        const std::type_info* type;
+        std::ptrdiff_t offset;  // -1: not a T
+    };
+    static constexpr int kEntries = 16;
+    static thread_local Entry cache[kEntries];
+    static thread_local int used = 0;
+    const std::type_info* type = &typeid(*c);
+    for (int i = 0; i < used; ++i)
+        if (cache[i].type == type)
+            return cache[i].offset < 0 ? nullptr
+                                       : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + cache[i].offset);
+    T* t = dynamic_cast<T*>(c);
+    if (used < kEntries)
+        cache[used++] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : std::ptrdiff_t{-1}};
+    return t;
+}
 
 class GameObject : public Object {
 public:
@@ -42,14 +69,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object included; inactive children only when asked.
@@ -92,7 +119,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children())
             ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }
