@@ -140,12 +140,21 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
             // world's own teardown from running game code).
             if (!target || target->IsDestroying()) continue;
             Ref<GameObject> targetRef(target);
-            // By index: a callback may add components.
-            for (size_t i = 0; targetRef && i < target->components().size(); ++i) {
+            // By index: a callback may add components. Only a callback can
+            // make the handles go stale, so they are looked at again only
+            // after one ran.
+            if (!targetRef) continue;
+            bool called = false;
+            for (size_t i = 0; i < target->components().size(); ++i) {
+                if (called) {
+                    if (!targetRef) break;
+                    called = false;
+                }
                 Component* c = target->components()[i].get();
                 if (stay && !(c->phases() & stay)) continue;
                 if (!c->isActiveAndEnabled()) continue;
                 if (!otherRef) return;
+                called = true;
                 if (trigger) {
                     if (kind == Kind::Stay) c->OnTriggerStay2D(*other);
                     else if (kind == Kind::Enter) c->OnTriggerEnter2D(*other);
@@ -359,19 +368,19 @@ void Physics2DSystem::PhysicsStep(float dt) {
     world_->SetGravity(B(w.gravity2D));
 
     // Scripts may have moved transforms or scaled them since the last step.
-    auto live = [](auto& list) {
-        list.erase(std::remove_if(list.begin(), list.end(), [](auto& r) { return !r; }), list.end());
-    };
-    live(m.bodies);
-    live(m.staticOnes);
+    // Each list drops its dead handles in the same pass that reads it: no
+    // game code runs in these passes, so nothing dies halfway.
     struct Restore {
         Rigidbody2D* rb;
         b2Vec2 v;
         float w;
     };
     std::vector<Restore> restore;
-    for (auto& r : m.bodies) {
-        Rigidbody2D* rb = r.get();
+    size_t kept = 0;
+    for (size_t i = 0; i < m.bodies.size(); ++i) {
+        Rigidbody2D* rb = m.bodies[i].get();
+        if (!rb) continue;
+        m.bodies[kept++] = m.bodies[i];
         if (!rb->body_) continue;
         Transform& t = rb->transform();
         bool rescaled = false;
@@ -399,14 +408,19 @@ void Physics2DSystem::PhysicsStep(float dt) {
             rb->hasMoveTarget_ = rb->hasMoveRotation_ = false;
         }
     }
-    for (auto& r : m.staticOnes) {
-        Collider2D* c = r.get();
+    m.bodies.resize(kept);
+    kept = 0;
+    for (size_t i = 0; i < m.staticOnes.size(); ++i) {
+        Collider2D* c = m.staticOnes[i].get();
+        if (!c) continue;
+        m.staticOnes[kept++] = m.staticOnes[i];
         if (!c->ownStatic_) continue;
         // Unchanged since the last sync: neither moved nor scaled (walls).
         if (c->transform().version() == c->syncedVersion_) continue;
         if (!(c->transform().lossyScale() == c->builtScale_)) c->Refresh();
         if (c->ownStatic_) SyncIn(c->ownStatic_, c->transform(), c->syncedVersion_);
     }
+    m.staticOnes.resize(kept);
 
     auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, 8, 3);
