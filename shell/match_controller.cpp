@@ -105,10 +105,8 @@ void MatchController::HideControlsOfSeatsOut() {
     // would only cover the field.
     if (ControlsOutliveSeats()) return;
     for (size_t k = 0; k < Joystick.size() && k < Player.size(); ++k) {
-        // Runs every frame: the seat's piece first, it is there nearly always.
-        if (!seatNames_[k].size() || Player[k]) continue;
         GameObject* control = Joystick[k].get();
-        if (control && control->activeSelf()) control->SetActive(false);
+        if (control && control->activeSelf() && seatNames_[k].size() && !Player[k]) control->SetActive(false);
     }
 }
 

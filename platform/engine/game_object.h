@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -19,21 +20,26 @@ template <class T>
 T* ComponentAs(Component* c) {
     if (!c) return nullptr;
     struct Entry {
-        const std::type_info* type;
-        std::ptrdiff_t offset;  // -1: not a T
+        const std::type_info* type;  // null: free
+        std::ptrdiff_t offset;       // -1: not a T
     };
-    static constexpr int kEntries = 16;
+    // A small open-addressed table per T: a T meets a handful of types.
+    static constexpr std::size_t kEntries = 16;
     static thread_local Entry cache[kEntries];
-    static thread_local int used = 0;
     const std::type_info* type = &typeid(*c);
-    for (int i = 0; i < used; ++i)
-        if (cache[i].type == type)
-            return cache[i].offset < 0 ? nullptr
-                                       : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + cache[i].offset);
-    T* t = dynamic_cast<T*>(c);
-    if (used < kEntries)
-        cache[used++] = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : std::ptrdiff_t{-1}};
-    return t;
+    const auto bits = reinterpret_cast<std::uintptr_t>(type);
+    std::size_t i = ((bits >> 3) ^ (bits >> 9)) & (kEntries - 1);
+    for (std::size_t probe = 0; probe < kEntries; ++probe, i = (i + 1) & (kEntries - 1)) {
+        Entry& e = cache[i];
+        if (e.type == type)
+            return e.offset < 0 ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        if (!e.type) {
+            T* t = dynamic_cast<T*>(c);
+            e = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : std::ptrdiff_t{-1}};
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);  // the table is full: ask the long way
 }
 
 class GameObject : public Object {
