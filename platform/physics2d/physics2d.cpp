@@ -881,6 +881,16 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
     circle.m_radius = radius;
     b2Transform at;
     at.Set(B(point), 0);
+    // A child whose bounds lie inside the circle, the margin to spare,
+    // touches it: the exact test could only agree. Sensors sweep wide
+    // circles over small pieces, where this is most of them.
+    const float inner = radius - kQueryMargin;
+    auto inside = [&](const b2AABB& box) {
+        if (!(inner > 0)) return false;
+        const float fx = std::max(std::fabs(box.lowerBound.x - point.x), std::fabs(box.upperBound.x - point.x));
+        const float fy = std::max(std::fabs(box.lowerBound.y - point.y), std::fabs(box.upperBound.y - point.y));
+        return fx * fx + fy * fy <= inner * inner;
+    };
     std::vector<Collider2D*> out;
     for (b2Fixture* f : q.found) {
         bool hit = false;
@@ -888,7 +898,8 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
             hit = f->TestPoint(B(point));
         } else {
             for (int32 child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
-                hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
+                hit = inside(f->GetAABB(child)) ||
+                      b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
         }
         Collider2D* c = ColliderOf(f);
         if (hit && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
