@@ -780,13 +780,12 @@ bool Accept(const b2Fixture* f, int mask, bool hitTriggers) {
     return (mask >> (c->gameObject().layer & 31)) & 1;
 }
 
-struct RayCollector : b2RayCastCallback {
+struct RayCollector {
     int mask;
     bool triggers;
     std::vector<RaycastHit2D> hits;
     float length;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-        if (!Accept(f, mask, triggers)) return -1;
+    float Hit(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
         hits.push_back(RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction});
         return 1;
     }
@@ -794,17 +793,45 @@ struct RayCollector : b2RayCastCallback {
 
 // Box2D clips the ray to each accepted hit, so the last one reported is the
 // nearest; no list needed.
-struct NearestRay : b2RayCastCallback {
+struct NearestRay {
     int mask;
     bool triggers;
     float length;
     RaycastHit2D hit;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-        if (!Accept(f, mask, triggers)) return -1;
+    float Hit(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
         hit = RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction};
         return fraction;
     }
 };
+
+// b2World::RayCast's own walk of the tree, with the layer and trigger
+// filter asked before a fixture's exact ray test instead of after it. A
+// fixture the filter turns away leaves the ray as it was either way (Box2D
+// keeps the ray's reach when told -1 or the reach itself), so the hits and
+// their order are the same; the turned-away ones just cost no exact test.
+template <class Cast>
+void RayCastAccepted(const b2World& world, Cast& cast, b2Vec2 from, b2Vec2 to) {
+    struct Walk {
+        const b2BroadPhase* broadPhase;
+        Cast* cast;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (!Accept(fixture, cast->mask, cast->triggers)) return input.maxFraction;
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return cast->Hit(fixture, point, output.normal, fraction);
+        }
+    };
+    Walk walk{&world.GetContactManager().m_broadPhase, &cast};
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = from;
+    input.p2 = to;
+    walk.broadPhase->RayCast(&walk, input);
+}
 
 std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask) {
     float len = std::min(distance, kMaxRay);
@@ -816,7 +843,7 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     rc.triggers = sys.hitTriggers;
     rc.length = len;
     Vector2 end = origin + direction * (len / dl);
-    sys.world().RayCast(&rc, B(origin), B(end));
+    RayCastAccepted(sys.world(), rc, B(origin), B(end));
     std::stable_sort(rc.hits.begin(), rc.hits.end(),
                      [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
     // One hit per collider (shapes split into several fixtures).
@@ -920,7 +947,7 @@ RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int laye
     rc.triggers = sys.hitTriggers;
     rc.length = len;
     Vector2 end = origin + direction * (len / dl);
-    sys.world().RayCast(&rc, B(origin), B(end));
+    RayCastAccepted(sys.world(), rc, B(origin), B(end));
     return rc.hit;
 }
 std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
