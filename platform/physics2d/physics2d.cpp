@@ -76,7 +76,15 @@ bool AddPolygon(b2Body* body, b2FixtureDef& def, const std::vector<b2Vec2>& pts,
 struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
     Physics2DSystem* owner = nullptr;
     std::vector<Ref<Rigidbody2D>> bodies;     // creation order
-    std::vector<Ref<Collider2D>> staticOnes;  // colliders on their own static body
+    // Colliders on their own static body, with their pointers for the steps
+    // in which no object of the world has gone since the handles were read.
+    struct StaticOne {
+        Ref<Collider2D> ref;
+        Collider2D* raw;
+    };
+    std::vector<StaticOne> staticOnes;
+    const ObjectTable* staticsTable = nullptr;
+    std::uint64_t staticsReleases = 0;
     std::set<std::pair<std::uint32_t, std::uint32_t>> ignoredPairs;
 
     struct Event {
@@ -320,7 +328,7 @@ Physics2DSystem::~Physics2DSystem() {
     for (auto& r : impl_->bodies)
         if (auto* rb = r.get()) rb->body_ = nullptr;
     for (auto& r : impl_->staticOnes)
-        if (auto* c = r.get()) {
+        if (auto* c = r.ref.get()) {
             c->ownStatic_ = nullptr;
             c->fixtures_.clear();
         }
@@ -409,9 +417,13 @@ void Physics2DSystem::PhysicsStep(float dt) {
         }
     }
     m.bodies.resize(kept);
+    // Walls are many and never move: when nothing was released since the
+    // handles were last read, the kept pointers are the live colliders.
+    const ObjectTable& table = CurrentObjectTable();
+    const bool noneGone = m.staticsTable == &table && m.staticsReleases == table.releases();
     kept = 0;
     for (size_t i = 0; i < m.staticOnes.size(); ++i) {
-        Collider2D* c = m.staticOnes[i].get();
+        Collider2D* c = noneGone ? m.staticOnes[i].raw : m.staticOnes[i].ref.get();
         if (!c) continue;
         m.staticOnes[kept++] = m.staticOnes[i];
         if (!c->ownStatic_) continue;
@@ -421,6 +433,8 @@ void Physics2DSystem::PhysicsStep(float dt) {
         if (c->ownStatic_) SyncIn(c->ownStatic_, c->transform(), c->syncedVersion_);
     }
     m.staticOnes.resize(kept);
+    m.staticsTable = &table;
+    m.staticsReleases = table.releases();
 
     auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, 8, 3);
@@ -650,8 +664,8 @@ void Collider2D::Attach() {
         body = ownStatic_;
         syncedVersion_ = self.version();
         bool known = false;
-        for (auto& r : sys.impl().staticOnes) known = known || r.get() == this;
-        if (!known) sys.impl().staticOnes.emplace_back(this);
+        for (auto& r : sys.impl().staticOnes) known = known || r.ref.get() == this;
+        if (!known) sys.impl().staticOnes.push_back({Ref<Collider2D>(this), this});
     }
     builtScale_ = self.lossyScale();
     Vector2 scale{builtScale_.x, builtScale_.y};
