@@ -75,7 +75,11 @@ bool AddPolygon(b2Body* body, b2FixtureDef& def, const std::vector<b2Vec2>& pts,
 
 struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
     Physics2DSystem* owner = nullptr;
-    std::vector<Ref<Rigidbody2D>> bodies;     // creation order
+    struct BodyOne {
+        Ref<Rigidbody2D> ref;
+        Rigidbody2D* raw;  // good while no object has gone (see the statics)
+    };
+    std::vector<BodyOne> bodies;  // creation order
     // Colliders on their own static body, with their pointers for the steps
     // in which no object of the world has gone since the handles were read.
     struct StaticOne {
@@ -83,8 +87,9 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
         Collider2D* raw;
     };
     std::vector<StaticOne> staticOnes;
-    const ObjectTable* staticsTable = nullptr;
-    std::uint64_t staticsReleases = 0;
+    // The table and its release count when the two lists' handles were last read.
+    const ObjectTable* handlesTable = nullptr;
+    std::uint64_t handlesReleases = 0;
     std::set<std::pair<std::uint32_t, std::uint32_t>> ignoredPairs;
 
     struct Event {
@@ -326,7 +331,7 @@ Physics2DSystem::Physics2DSystem() : world_(std::make_unique<b2World>(b2Vec2{0, 
 Physics2DSystem::~Physics2DSystem() {
     // Bodies die with the b2World; keep components from touching them later.
     for (auto& r : impl_->bodies)
-        if (auto* rb = r.get()) rb->body_ = nullptr;
+        if (auto* rb = r.ref.get()) rb->body_ = nullptr;
     for (auto& r : impl_->staticOnes)
         if (auto* c = r.ref.get()) {
             c->ownStatic_ = nullptr;
@@ -384,9 +389,14 @@ void Physics2DSystem::PhysicsStep(float dt) {
         float w;
     };
     std::vector<Restore> restore;
+    // Bodies and walls live all match long: when nothing was released since
+    // their handles were last read, the kept pointers are the live ones.
+    // Nothing in this step releases objects before the callbacks at its end.
+    const ObjectTable& table = CurrentObjectTable();
+    const bool noneGone = m.handlesTable == &table && m.handlesReleases == table.releases();
     size_t kept = 0;
     for (size_t i = 0; i < m.bodies.size(); ++i) {
-        Rigidbody2D* rb = m.bodies[i].get();
+        Rigidbody2D* rb = noneGone ? m.bodies[i].raw : m.bodies[i].ref.get();
         if (!rb) continue;
         m.bodies[kept++] = m.bodies[i];
         if (!rb->body_) continue;
@@ -417,10 +427,6 @@ void Physics2DSystem::PhysicsStep(float dt) {
         }
     }
     m.bodies.resize(kept);
-    // Walls are many and never move: when nothing was released since the
-    // handles were last read, the kept pointers are the live colliders.
-    const ObjectTable& table = CurrentObjectTable();
-    const bool noneGone = m.staticsTable == &table && m.staticsReleases == table.releases();
     kept = 0;
     for (size_t i = 0; i < m.staticOnes.size(); ++i) {
         Collider2D* c = noneGone ? m.staticOnes[i].raw : m.staticOnes[i].ref.get();
@@ -433,8 +439,8 @@ void Physics2DSystem::PhysicsStep(float dt) {
         if (c->ownStatic_) SyncIn(c->ownStatic_, c->transform(), c->syncedVersion_);
     }
     m.staticOnes.resize(kept);
-    m.staticsTable = &table;
-    m.staticsReleases = table.releases();
+    m.handlesTable = &table;
+    m.handlesReleases = table.releases();
 
     auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, 8, 3);
@@ -446,8 +452,9 @@ void Physics2DSystem::PhysicsStep(float dt) {
         rs.rb->body_->SetAngularVelocity(rs.w);
     }
     // Bodies moved by physics write their transforms back.
+    const bool stillNoneGone = m.handlesReleases == table.releases();
     for (auto& r : m.bodies) {
-        Rigidbody2D* rb = r.get();
+        Rigidbody2D* rb = stillNoneGone ? r.raw : r.ref.get();
         if (!rb || !rb->body_ || rb->type_ == RigidbodyType2D::Static) continue;
         Transform& t = rb->transform();
         b2Vec2 p = rb->body_->GetPosition();
@@ -475,7 +482,7 @@ void Rigidbody2D::Awake() {
     def.allowSleep = false;
     body_ = sys.world().CreateBody(&def);
     syncedVersion_ = transform().version();
-    sys.impl().bodies.emplace_back(this);
+    sys.impl().bodies.push_back({Ref<Rigidbody2D>(this), this});
     Apply();
     body_->SetLinearVelocity(B(pendingVelocity_));
     body_->SetAngularVelocity(pendingAngular_ / kDeg);
