@@ -427,18 +427,26 @@ void Physics2DSystem::PhysicsStep(float dt) {
         }
     }
     m.bodies.resize(kept);
-    kept = 0;
-    for (size_t i = 0; i < m.staticOnes.size(); ++i) {
-        Collider2D* c = noneGone ? m.staticOnes[i].raw : m.staticOnes[i].ref.get();
-        if (!c) continue;
-        m.staticOnes[kept++] = m.staticOnes[i];
-        if (!c->ownStatic_) continue;
+    auto syncStatic = [](Collider2D* c) {
+        if (!c->ownStatic_) return;
         // Unchanged since the last sync: neither moved nor scaled (walls).
-        if (c->transform().version() == c->syncedVersion_) continue;
+        if (c->transform().version() == c->syncedVersion_) return;
         if (!(c->transform().lossyScale() == c->builtScale_)) c->Refresh();
         if (c->ownStatic_) SyncIn(c->ownStatic_, c->transform(), c->syncedVersion_);
+    };
+    if (noneGone) {
+        // By index: a refreshed collider may join the list.
+        for (size_t i = 0; i < m.staticOnes.size(); ++i) syncStatic(m.staticOnes[i].raw);
+    } else {
+        kept = 0;
+        for (size_t i = 0; i < m.staticOnes.size(); ++i) {
+            Collider2D* c = m.staticOnes[i].ref.get();
+            if (!c) continue;
+            m.staticOnes[kept++] = m.staticOnes[i];
+            syncStatic(c);
+        }
+        m.staticOnes.resize(kept);
     }
-    m.staticOnes.resize(kept);
     m.handlesTable = &table;
     m.handlesReleases = table.releases();
 
