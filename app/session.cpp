@@ -229,20 +229,80 @@ nlohmann::ordered_json ToJson(const TraceValue& v) {
     return std::visit(visit, v);
 }
 
+// The line nlohmann's dump(-1) would print for the event, written straight
+// into a buffer: a traced run prints a line per player per frame, and
+// building a JSON object for each was most of such a run. Anything the
+// plain writer does not cover (a repeated key, a text with escapes or
+// non-ASCII bytes) goes through nlohmann itself, so the bytes never differ.
 class JsonLinesTrace : public TraceSink {
 public:
     explicit JsonLinesTrace(std::ostream& out) : out_(out) {}
     void Emit(const TraceEvent& e) override {
-        nlohmann::ordered_json j;
-        j["t"] = e.t;
-        j["event"] = e.event;
-        for (auto& [k, v] : e.fields) j[k] = ToJson(v);
-        // Replace bad UTF-8 instead of throwing: object names may come from outside.
-        out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        if (RepeatsAKey(e)) {
+            nlohmann::ordered_json j;
+            j["t"] = e.t;
+            j["event"] = e.event;
+            for (auto& [k, v] : e.fields) j[k] = ToJson(v);
+            // Replace bad UTF-8 instead of throwing: object names may come from outside.
+            out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            return;
+        }
+        line_.clear();
+        line_ += "{\"t\":";
+        Number(e.t);
+        line_ += ",\"event\":";
+        Text(e.event);
+        for (auto& [k, v] : e.fields) {
+            line_ += ',';
+            Text(k);
+            line_ += ':';
+            Value(v);
+        }
+        line_ += "}\n";
+        out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     }
 
 private:
+    static bool RepeatsAKey(const TraceEvent& e) {
+        for (size_t i = 0; i < e.fields.size(); ++i) {
+            const std::string& k = e.fields[i].first;
+            if (k == "t" || k == "event") return true;
+            for (size_t j = 0; j < i; ++j)
+                if (e.fields[j].first == k) return true;
+        }
+        return false;
+    }
+    void Number(double d) {
+        if (!std::isfinite(d)) {
+            line_ += "null";
+            return;
+        }
+        char buf[64];
+        char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+        line_.append(buf, static_cast<size_t>(end - buf));
+    }
+    void Text(const std::string& s) {
+        bool plain = true;
+        for (unsigned char ch : s) plain = plain && ch >= 0x20 && ch < 0x7F && ch != '"' && ch != '\\';
+        if (!plain) {
+            line_ += nlohmann::ordered_json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return;
+        }
+        line_ += '"';
+        line_ += s;
+        line_ += '"';
+    }
+    void Value(const TraceValue& v) {
+        switch (v.index()) {
+            case 0: line_ += "null"; break;
+            case 1: line_ += std::get<bool>(v) ? "true" : "false"; break;
+            case 2: line_ += std::to_string(std::get<std::int64_t>(v)); break;
+            case 3: Number(std::get<double>(v)); break;
+            default: Text(std::get<std::string>(v)); break;
+        }
+    }
     std::ostream& out_;
+    std::string line_;
 };
 
 }  // namespace

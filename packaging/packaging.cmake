@@ -97,9 +97,10 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the binary cannot tell: the Chinese font, fc-match to find it,
 # Mesa's software drivers so shots render on a machine without a GPU, and
-# the desktop libraries the program opens only when it needs them.
+# the desktop libraries and libepoxy, which the program opens only when it
+# needs them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei, fontconfig, libegl-mesa0, libgl1-mesa-dri, \
-libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-image-2.0-0, libopenal1")
+libsdl2-2.0-0, libsdl2-ttf-2.0-0, libsdl2-image-2.0-0, libopenal1, libepoxy0")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Jollyvale is a collection of short local-multiplayer mini-games (sumo,
 bumper cars, car races, obstacle runs, tanks) for the seats Red, Blue,

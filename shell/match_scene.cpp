@@ -60,8 +60,8 @@ public:
         const bool touch = d != SeatDevice::Keys && d != SeatDevice::Pad;
         if (Image* i = look.get(); i && i->enabled() != touch) i->SetEnabled(touch);
         if (GameObject* h = hint.get())
-            for (Widget* w : h->GetComponents<Widget>())
-                if (w->enabled() == touch) w->SetEnabled(!touch);
+            for (auto& c : h->components())  // every frame: no list of its own
+                if (Widget* w = ComponentAs<Widget>(c.get()); w && w->enabled() == touch) w->SetEnabled(!touch);
     }
 };
 
@@ -101,18 +101,19 @@ public:
     void Update() override {
         elapsed_ += Time::deltaTime();
         const bool show = elapsed_ < kShowSeconds;
-        if (GameObject* h = howTo.get())
-            for (Widget* w : h->GetComponents<Widget>())
-                if (w->enabled() != show) w->SetEnabled(show);
+        if (GameObject* h = howTo.get()) ShowWidgets(*h, show);
         for (auto& l : labels_)
-            if (Text* t = l.get())
-                for (Widget* w : t->gameObject().GetComponents<Widget>())
-                    if (w->enabled() != show) w->SetEnabled(show);
+            if (Text* t = l.get()) ShowWidgets(t->gameObject(), show);
         if (show) Place();
     }
 
 private:
     static constexpr float kShowSeconds = 2.6f;  // the countdown and a moment of play
+    // Every frame of the match: walks the components in place, no list.
+    static void ShowWidgets(GameObject& o, bool show) {
+        for (auto& c : o.components())
+            if (Widget* w = ComponentAs<Widget>(c.get()); w && w->enabled() != show) w->SetEnabled(show);
+    }
     void Place() {
         MatchController* m = match.get();
         if (!m) return;
@@ -122,10 +123,11 @@ private:
             if (!t || !piece) continue;
             Vector2 at = WorldToReference(piece->transform().position());
             at.y += at.y > 300 ? -80 : 80;  // beside the piece, towards the middle near the top edge
-            for (Widget* w : t->gameObject().GetComponents<Widget>()) {
-                w->rect.x = Clamp(at.x, -660, 660);
-                w->rect.y = Clamp(at.y, -500, 500);
-            }
+            for (auto& c : t->gameObject().components())
+                if (Widget* w = ComponentAs<Widget>(c.get())) {
+                    w->rect.x = Clamp(at.x, -660, 660);
+                    w->rect.y = Clamp(at.y, -500, 500);
+                }
         }
     }
     std::array<Ref<Text>, 4> labels_;

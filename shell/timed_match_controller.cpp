@@ -11,18 +11,27 @@ TimedMatchController::TimedMatchController() {
     Operation("UpdateTimer", &TimedMatchController::UpdateTimer);
 }
 
-std::string TimedMatchController::ClockText(float secondsLeft, ClockRounding rounding) {
+long TimedMatchController::ClockSeconds(float secondsLeft, ClockRounding rounding) {
     const float left = std::max(0.0f, secondsLeft);
-    const long total = rounding == ClockRounding::Nearest ? std::lround(left) : static_cast<long>(std::floor(left));
+    return rounding == ClockRounding::Nearest ? std::lround(left) : static_cast<long>(std::floor(left));
+}
+
+std::string TimedMatchController::ClockText(float secondsLeft, ClockRounding rounding) {
+    const long total = ClockSeconds(secondsLeft, rounding);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02ld : %02ld", total / 60, total % 60);
     return buf;
 }
 
 void TimedMatchController::ShowClock() {
-    const std::string text = ClockText(time, clockRounding);
+    const long seconds = ClockSeconds(time, clockRounding);
+    if (seconds != shownSeconds_ || clockRounding != shownRounding_ || shownText_.empty()) {
+        shownText_ = ClockText(time, clockRounding);
+        shownSeconds_ = seconds;
+        shownRounding_ = clockRounding;
+    }
     for (auto& label : TimerText)
-        if (Text* t = label.get()) t->SetText(text);
+        if (Text* t = label.get()) t->SetText(shownText_);
 }
 
 void TimedMatchController::StartCoundownTimer() {

@@ -60,7 +60,12 @@ protected:
 
 private:
     void ShowClock();
+    static long ClockSeconds(float secondsLeft, ClockRounding rounding);
     double elapsed_ = 0;  // clock seconds run, kept in double so 120 s end on the 7200th frame
+    // The text is made again only when the whole second it shows changes.
+    long shownSeconds_ = -1;
+    ClockRounding shownRounding_ = ClockRounding::Down;
+    std::string shownText_;
 };
 
 }  // namespace jv

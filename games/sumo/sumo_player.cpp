@@ -81,10 +81,15 @@ void SumoPlayer::WatchCalm(float dt) {
     calmCheck_ -= dt;
     if (calmCheck_ > 0) return;
     calmCheck_ = 0.5f;
+    // Wrestlers standing: objects whose (first) wrestler is up, from the
+    // world's list of wrestlers rather than a look at every object.
     int standing = 0;
-    for (auto& o : World::Current().objects())
-        if (auto* w = o->IsDestroying() ? nullptr : o->GetComponent<SumoPlayer>(); w && !w->fallen() && o->activeInHierarchy())
-            ++standing;
+    for (Component* c : World::Current().ComponentsOfType<SumoPlayer>()) {
+        GameObject& o = c->gameObject();
+        if (o.IsDestroying() || !o.activeInHierarchy()) continue;
+        auto* w = o.GetComponent<SumoPlayer>();
+        if (w == c && !w->fallen()) ++standing;
+    }
     if (standing != wrestlersSeen_) calm_ = 0;
     wrestlersSeen_ = standing;
 }

@@ -1,13 +1,46 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/transform.h"
 
 namespace jv {
+
+// dynamic_cast<T*> on a component, remembered per concrete type: whether a
+// type converts to T, and by what offset, is the same for every object of
+// that type. Scripts look components up every frame, and the cast itself
+// walks the type's whole base list each time.
+template <class T>
+T* ComponentAs(Component* c) {
+    if (!c) return nullptr;
+    struct Entry {
+        const std::type_info* type;  // null: free
+        std::ptrdiff_t offset;       // -1: not a T
+    };
+    // A small open-addressed table per T: a T meets a handful of types.
+    static constexpr std::size_t kEntries = 16;
+    static thread_local Entry cache[kEntries];
+    const std::type_info* type = &typeid(*c);
+    const auto bits = reinterpret_cast<std::uintptr_t>(type);
+    std::size_t i = ((bits >> 3) ^ (bits >> 9)) & (kEntries - 1);
+    for (std::size_t probe = 0; probe < kEntries; ++probe, i = (i + 1) & (kEntries - 1)) {
+        Entry& e = cache[i];
+        if (e.type == type)
+            return e.offset < 0 ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset);
+        if (!e.type) {
+            T* t = dynamic_cast<T*>(c);
+            e = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : std::ptrdiff_t{-1}};
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);  // the table is full: ask the long way
+}
 
 class GameObject : public Object {
 public:
@@ -42,14 +75,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first, this object included; inactive children only when asked.
@@ -92,7 +125,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children())
             ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }

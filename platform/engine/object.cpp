@@ -33,6 +33,7 @@ void ObjectTable::Release(Object& o) {
     if (s.ptr != &o) return;
     s.ptr = nullptr;
     s.generation = 0;
+    ++releases_;
     freedThisFrame_.push_back(o.slot_);
     o.slot_ = 0;
 }

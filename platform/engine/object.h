@@ -43,6 +43,9 @@ public:
     }
     // Slots freed this frame become reusable only after the frame ends.
     void EndFrame();
+    // Counts every release: a holder of raw pointers whose handles resolved
+    // when this read the same number knows they all still do.
+    std::uint64_t releases() const { return releases_; }
 
 private:
     struct Slot {
@@ -52,6 +55,7 @@ private:
     std::vector<Slot> slots_{Slot{}};  // slot 0 is never used: a null handle
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> freedThisFrame_;
+    std::uint64_t releases_ = 0;
     friend class World;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -56,6 +57,7 @@ World::~World() {
     updates_.clear();
     lateUpdates_.clear();
     startQueue_.clear();
+    typeSlots_.clear();
     typeLists_.clear();
     typeIndex_.clear();
     systemOrder_.clear();
@@ -70,6 +72,11 @@ void World::NoWorld() {
 
 std::size_t World::NextSystemSlot() {
     static std::size_t next = 0;
+    return next++;
+}
+
+std::size_t World::NextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
     return next++;
 }
 

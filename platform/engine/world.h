@@ -103,7 +103,15 @@ public:
     // away), in that same order. The list is built on first use.
     template <class T>
     const std::vector<Component*>& ComponentsOfType() const {
-        return TypeIndex(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        // By a number the type draws once, as systems are: scripts ask every
+        // frame, and the map's key is hashed from the type's name.
+        const std::size_t slot = TypeSlot<T>();
+        if (slot < typeSlots_.size() && typeSlots_[slot]) return *typeSlots_[slot];
+        const std::vector<Component*>& list =
+            TypeIndex(typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        if (typeSlots_.size() <= slot) typeSlots_.resize(slot + 1, nullptr);
+        typeSlots_[slot] = &list;
+        return list;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
@@ -218,6 +226,13 @@ private:
     };
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeList>> typeIndex_;
     mutable std::vector<TypeList*> typeLists_;
+    mutable std::vector<const std::vector<Component*>*> typeSlots_;  // by TypeSlot<T>()
+    static std::size_t NextTypeSlot();
+    template <class T>
+    static std::size_t TypeSlot() {
+        static const std::size_t slot = NextTypeSlot();
+        return slot;
+    }
     std::vector<Component*> awakeQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

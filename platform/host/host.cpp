@@ -35,6 +35,8 @@ void ClearExitRequest() {
 
 void HostSystem::Input() {
     if (gActivity) gActivity->Tick();
+    // Most frames bring nothing (moving the queue out costs an allocation).
+    if (gInbox.empty()) return;
     // Messages posted while delivering wait for the next frame.
     auto inbox = std::move(gInbox);
     gInbox.clear();

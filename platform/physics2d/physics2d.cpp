@@ -75,8 +75,21 @@ bool AddPolygon(b2Body* body, b2FixtureDef& def, const std::vector<b2Vec2>& pts,
 
 struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
     Physics2DSystem* owner = nullptr;
-    std::vector<Ref<Rigidbody2D>> bodies;     // creation order
-    std::vector<Ref<Collider2D>> staticOnes;  // colliders on their own static body
+    struct BodyOne {
+        Ref<Rigidbody2D> ref;
+        Rigidbody2D* raw;  // good while no object has gone (see the statics)
+    };
+    std::vector<BodyOne> bodies;  // creation order
+    // Colliders on their own static body, with their pointers for the steps
+    // in which no object of the world has gone since the handles were read.
+    struct StaticOne {
+        Ref<Collider2D> ref;
+        Collider2D* raw;
+    };
+    std::vector<StaticOne> staticOnes;
+    // The table and its release count when the two lists' handles were last read.
+    const ObjectTable* handlesTable = nullptr;
+    std::uint64_t handlesReleases = 0;
     std::set<std::pair<std::uint32_t, std::uint32_t>> ignoredPairs;
 
     struct Event {
@@ -140,12 +153,21 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
             // world's own teardown from running game code).
             if (!target || target->IsDestroying()) continue;
             Ref<GameObject> targetRef(target);
-            // By index: a callback may add components.
-            for (size_t i = 0; targetRef && i < target->components().size(); ++i) {
+            // By index: a callback may add components. Only a callback can
+            // make the handles go stale, so they are looked at again only
+            // after one ran.
+            if (!targetRef) continue;
+            bool called = false;
+            for (size_t i = 0; i < target->components().size(); ++i) {
+                if (called) {
+                    if (!targetRef) break;
+                    called = false;
+                }
                 Component* c = target->components()[i].get();
                 if (stay && !(c->phases() & stay)) continue;
                 if (!c->isActiveAndEnabled()) continue;
                 if (!otherRef) return;
+                called = true;
                 if (trigger) {
                     if (kind == Kind::Stay) c->OnTriggerStay2D(*other);
                     else if (kind == Kind::Enter) c->OnTriggerEnter2D(*other);
@@ -309,9 +331,9 @@ Physics2DSystem::Physics2DSystem() : world_(std::make_unique<b2World>(b2Vec2{0, 
 Physics2DSystem::~Physics2DSystem() {
     // Bodies die with the b2World; keep components from touching them later.
     for (auto& r : impl_->bodies)
-        if (auto* rb = r.get()) rb->body_ = nullptr;
+        if (auto* rb = r.ref.get()) rb->body_ = nullptr;
     for (auto& r : impl_->staticOnes)
-        if (auto* c = r.get()) {
+        if (auto* c = r.ref.get()) {
             c->ownStatic_ = nullptr;
             c->fixtures_.clear();
         }
@@ -359,19 +381,24 @@ void Physics2DSystem::PhysicsStep(float dt) {
     world_->SetGravity(B(w.gravity2D));
 
     // Scripts may have moved transforms or scaled them since the last step.
-    auto live = [](auto& list) {
-        list.erase(std::remove_if(list.begin(), list.end(), [](auto& r) { return !r; }), list.end());
-    };
-    live(m.bodies);
-    live(m.staticOnes);
+    // Each list drops its dead handles in the same pass that reads it: no
+    // game code runs in these passes, so nothing dies halfway.
     struct Restore {
         Rigidbody2D* rb;
         b2Vec2 v;
         float w;
     };
     std::vector<Restore> restore;
-    for (auto& r : m.bodies) {
-        Rigidbody2D* rb = r.get();
+    // Bodies and walls live all match long: when nothing was released since
+    // their handles were last read, the kept pointers are the live ones.
+    // Nothing in this step releases objects before the callbacks at its end.
+    const ObjectTable& table = CurrentObjectTable();
+    const bool noneGone = m.handlesTable == &table && m.handlesReleases == table.releases();
+    size_t kept = 0;
+    for (size_t i = 0; i < m.bodies.size(); ++i) {
+        Rigidbody2D* rb = noneGone ? m.bodies[i].raw : m.bodies[i].ref.get();
+        if (!rb) continue;
+        m.bodies[kept++] = m.bodies[i];
         if (!rb->body_) continue;
         Transform& t = rb->transform();
         bool rescaled = false;
@@ -399,14 +426,29 @@ void Physics2DSystem::PhysicsStep(float dt) {
             rb->hasMoveTarget_ = rb->hasMoveRotation_ = false;
         }
     }
-    for (auto& r : m.staticOnes) {
-        Collider2D* c = r.get();
-        if (!c->ownStatic_) continue;
+    m.bodies.resize(kept);
+    auto syncStatic = [](Collider2D* c) {
+        if (!c->ownStatic_) return;
         // Unchanged since the last sync: neither moved nor scaled (walls).
-        if (c->transform().version() == c->syncedVersion_) continue;
+        if (c->transform().version() == c->syncedVersion_) return;
         if (!(c->transform().lossyScale() == c->builtScale_)) c->Refresh();
         if (c->ownStatic_) SyncIn(c->ownStatic_, c->transform(), c->syncedVersion_);
+    };
+    if (noneGone) {
+        // By index: a refreshed collider may join the list.
+        for (size_t i = 0; i < m.staticOnes.size(); ++i) syncStatic(m.staticOnes[i].raw);
+    } else {
+        kept = 0;
+        for (size_t i = 0; i < m.staticOnes.size(); ++i) {
+            Collider2D* c = m.staticOnes[i].ref.get();
+            if (!c) continue;
+            m.staticOnes[kept++] = m.staticOnes[i];
+            syncStatic(c);
+        }
+        m.staticOnes.resize(kept);
     }
+    m.handlesTable = &table;
+    m.handlesReleases = table.releases();
 
     auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, 8, 3);
@@ -418,8 +460,9 @@ void Physics2DSystem::PhysicsStep(float dt) {
         rs.rb->body_->SetAngularVelocity(rs.w);
     }
     // Bodies moved by physics write their transforms back.
+    const bool stillNoneGone = m.handlesReleases == table.releases();
     for (auto& r : m.bodies) {
-        Rigidbody2D* rb = r.get();
+        Rigidbody2D* rb = stillNoneGone ? r.raw : r.ref.get();
         if (!rb || !rb->body_ || rb->type_ == RigidbodyType2D::Static) continue;
         Transform& t = rb->transform();
         b2Vec2 p = rb->body_->GetPosition();
@@ -447,7 +490,7 @@ void Rigidbody2D::Awake() {
     def.allowSleep = false;
     body_ = sys.world().CreateBody(&def);
     syncedVersion_ = transform().version();
-    sys.impl().bodies.emplace_back(this);
+    sys.impl().bodies.push_back({Ref<Rigidbody2D>(this), this});
     Apply();
     body_->SetLinearVelocity(B(pendingVelocity_));
     body_->SetAngularVelocity(pendingAngular_ / kDeg);
@@ -636,8 +679,8 @@ void Collider2D::Attach() {
         body = ownStatic_;
         syncedVersion_ = self.version();
         bool known = false;
-        for (auto& r : sys.impl().staticOnes) known = known || r.get() == this;
-        if (!known) sys.impl().staticOnes.emplace_back(this);
+        for (auto& r : sys.impl().staticOnes) known = known || r.ref.get() == this;
+        if (!known) sys.impl().staticOnes.push_back({Ref<Collider2D>(this), this});
     }
     builtScale_ = self.lossyScale();
     Vector2 scale{builtScale_.x, builtScale_.y};
@@ -766,13 +809,12 @@ bool Accept(const b2Fixture* f, int mask, bool hitTriggers) {
     return (mask >> (c->gameObject().layer & 31)) & 1;
 }
 
-struct RayCollector : b2RayCastCallback {
+struct RayCollector {
     int mask;
     bool triggers;
     std::vector<RaycastHit2D> hits;
     float length;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-        if (!Accept(f, mask, triggers)) return -1;
+    float Hit(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
         hits.push_back(RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction});
         return 1;
     }
@@ -780,17 +822,45 @@ struct RayCollector : b2RayCastCallback {
 
 // Box2D clips the ray to each accepted hit, so the last one reported is the
 // nearest; no list needed.
-struct NearestRay : b2RayCastCallback {
+struct NearestRay {
     int mask;
     bool triggers;
     float length;
     RaycastHit2D hit;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-        if (!Accept(f, mask, triggers)) return -1;
+    float Hit(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
         hit = RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction};
         return fraction;
     }
 };
+
+// b2World::RayCast's own walk of the tree, with the layer and trigger
+// filter asked before a fixture's exact ray test instead of after it. A
+// fixture the filter turns away leaves the ray as it was either way (Box2D
+// keeps the ray's reach when told -1 or the reach itself), so the hits and
+// their order are the same; the turned-away ones just cost no exact test.
+template <class Cast>
+void RayCastAccepted(const b2World& world, Cast& cast, b2Vec2 from, b2Vec2 to) {
+    struct Walk {
+        const b2BroadPhase* broadPhase;
+        Cast* cast;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fixture = proxy->fixture;
+            if (!Accept(fixture, cast->mask, cast->triggers)) return input.maxFraction;
+            b2RayCastOutput output;
+            if (!fixture->RayCast(&output, input, proxy->childIndex)) return input.maxFraction;
+            const float fraction = output.fraction;
+            const b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+            return cast->Hit(fixture, point, output.normal, fraction);
+        }
+    };
+    Walk walk{&world.GetContactManager().m_broadPhase, &cast};
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = from;
+    input.p2 = to;
+    walk.broadPhase->RayCast(&walk, input);
+}
 
 std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask) {
     float len = std::min(distance, kMaxRay);
@@ -802,7 +872,7 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     rc.triggers = sys.hitTriggers;
     rc.length = len;
     Vector2 end = origin + direction * (len / dl);
-    sys.world().RayCast(&rc, B(origin), B(end));
+    RayCastAccepted(sys.world(), rc, B(origin), B(end));
     std::stable_sort(rc.hits.begin(), rc.hits.end(),
                      [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
     // One hit per collider (shapes split into several fixtures).
@@ -867,6 +937,16 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
     circle.m_radius = radius;
     b2Transform at;
     at.Set(B(point), 0);
+    // A child whose bounds lie inside the circle, the margin to spare,
+    // touches it: the exact test could only agree. Sensors sweep wide
+    // circles over small pieces, where this is most of them.
+    const float inner = radius - kQueryMargin;
+    auto inside = [&](const b2AABB& box) {
+        if (!(inner > 0)) return false;
+        const float fx = std::max(std::fabs(box.lowerBound.x - point.x), std::fabs(box.upperBound.x - point.x));
+        const float fy = std::max(std::fabs(box.lowerBound.y - point.y), std::fabs(box.upperBound.y - point.y));
+        return fx * fx + fy * fy <= inner * inner;
+    };
     std::vector<Collider2D*> out;
     for (b2Fixture* f : q.found) {
         bool hit = false;
@@ -874,7 +954,8 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
             hit = f->TestPoint(B(point));
         } else {
             for (int32 child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
-                hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
+                hit = inside(f->GetAABB(child)) ||
+                      b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
         }
         Collider2D* c = ColliderOf(f);
         if (hit && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
@@ -895,7 +976,7 @@ RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int laye
     rc.triggers = sys.hitTriggers;
     rc.length = len;
     Vector2 end = origin + direction * (len / dl);
-    sys.world().RayCast(&rc, B(origin), B(end));
+    RayCastAccepted(sys.world(), rc, B(origin), B(end));
     return rc.hit;
 }
 std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
