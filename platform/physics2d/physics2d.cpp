@@ -17,7 +17,6 @@ namespace jv {
 namespace {
 
 constexpr float kDeg = 180.0f / 3.14159265358979f;
-constexpr float kMaxRay = 1e5f;
 
 b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
 Vector2 Rotate(Vector2 v, float degrees) {
@@ -109,7 +108,6 @@ struct Physics2DSystem::Impl : b2ContactListener, b2ContactFilter {
     std::vector<Notice> notices;  // Enter/Exit waiting to be told, in order
     bool dispatching = false;
     std::vector<Pair> stayScratch;
-    std::vector<b2Fixture*> overlapScratch;  // overlap queries' candidates
 
     static Key KeyOf(const Ref<Collider2D>& a, const Ref<Collider2D>& b) {
         return a.generation() < b.generation() ? Key{a.generation(), b.generation()}
@@ -756,166 +754,6 @@ bool GetIgnoreLayerCollision(int a, int b) {
 void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) { SystemHere().Ignore(a, b, ignore); }
 bool queriesHitTriggers() { return SystemHere().hitTriggers; }
 void SetQueriesHitTriggers(bool on) { SystemHere().hitTriggers = on; }
-
-namespace {
-
-bool Accept(const b2Fixture* f, int mask, bool hitTriggers) {
-    Collider2D* c = ColliderOf(f);
-    if (!c || !c->isActiveAndEnabled()) return false;
-    if (f->IsSensor() && !hitTriggers) return false;
-    return (mask >> (c->gameObject().layer & 31)) & 1;
-}
-
-struct RayCollector : b2RayCastCallback {
-    int mask;
-    bool triggers;
-    std::vector<RaycastHit2D> hits;
-    float length;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-        if (!Accept(f, mask, triggers)) return -1;
-        hits.push_back(RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction});
-        return 1;
-    }
-};
-
-// Box2D clips the ray to each accepted hit, so the last one reported is the
-// nearest; no list needed.
-struct NearestRay : b2RayCastCallback {
-    int mask;
-    bool triggers;
-    float length;
-    RaycastHit2D hit;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
-        if (!Accept(f, mask, triggers)) return -1;
-        hit = RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * length, fraction};
-        return fraction;
-    }
-};
-
-std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask) {
-    float len = std::min(distance, kMaxRay);
-    float dl = direction.magnitude();
-    if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
-    Physics2DSystem& sys = SystemHere();
-    RayCollector rc;
-    rc.mask = mask;
-    rc.triggers = sys.hitTriggers;
-    rc.length = len;
-    Vector2 end = origin + direction * (len / dl);
-    sys.world().RayCast(&rc, B(origin), B(end));
-    std::stable_sort(rc.hits.begin(), rc.hits.end(),
-                     [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
-    // One hit per collider (shapes split into several fixtures).
-    std::vector<RaycastHit2D> out;
-    for (auto& h : rc.hits)
-        if (std::none_of(out.begin(), out.end(), [&](const RaycastHit2D& o) { return o.collider == h.collider; }))
-            out.push_back(h);
-    return out;
-}
-
-constexpr float kWideQuery = 3.0f;     // metres of radius from which a query looks at every fixture
-constexpr float kQueryMargin = 0.05f;  // well past b2TestOverlap's tolerance
-
-// Sensors query wide boxes over a whole arena: keep only what the mask
-// accepts, in a list kept between queries.
-struct AabbCollector : b2QueryCallback {
-    int mask;
-    bool triggers;
-    std::vector<b2Fixture*>& found;
-    AabbCollector(int m, bool t, std::vector<b2Fixture*>& scratch) : mask(m), triggers(t), found(scratch) {
-        found.clear();
-    }
-    bool ReportFixture(b2Fixture* f) override {
-        if (Accept(f, mask, triggers)) found.push_back(f);
-        return true;
-    }
-};
-
-std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool pointOnly) {
-    Physics2DSystem& sys = SystemHere();
-    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !(radius >= 0)) return {};
-    AabbCollector q(mask, sys.hitTriggers, sys.impl().overlapScratch);
-    b2AABB box;
-    float r = std::max(radius, 1e-4f);
-    box.lowerBound = {point.x - r, point.y - r};
-    box.upperBound = {point.x + r, point.y + r};
-    if (radius < kWideQuery) {
-        sys.world().QueryAABB(&q, box);
-    } else {
-        // A wide circle: Box2D's tree would report most of the arena only for
-        // the layer mask to turn most of it away. Looking at every fixture,
-        // the mask first, finds the same ones (the result is sorted below);
-        // a fixture's own bounds, widened past the exact test's tolerance,
-        // stand in for the tree's.
-        b2AABB wide = box;
-        wide.lowerBound -= b2Vec2(kQueryMargin, kQueryMargin);
-        wide.upperBound += b2Vec2(kQueryMargin, kQueryMargin);
-        for (b2Body* b = sys.world().GetBodyList(); b; b = b->GetNext()) {
-            if (!b->IsEnabled()) continue;  // not in the tree either
-            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-                const Collider2D* c = ColliderOf(f);
-                if (!c || !((mask >> (c->gameObject().layer & 31)) & 1)) continue;
-                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
-                    if (b2TestOverlap(f->GetAABB(child), wide)) {
-                        q.ReportFixture(f);
-                        break;
-                    }
-            }
-        }
-    }
-    b2CircleShape circle;
-    circle.m_radius = radius;
-    b2Transform at;
-    at.Set(B(point), 0);
-    std::vector<Collider2D*> out;
-    for (b2Fixture* f : q.found) {
-        bool hit = false;
-        if (pointOnly) {
-            hit = f->TestPoint(B(point));
-        } else {
-            for (int32 child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
-                hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
-        }
-        Collider2D* c = ColliderOf(f);
-        if (hit && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-    }
-    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->Generation() < b->Generation(); });
-    return out;
-}
-
-}  // namespace
-
-RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    float len = std::min(distance, kMaxRay);
-    float dl = direction.magnitude();
-    if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
-    Physics2DSystem& sys = SystemHere();
-    NearestRay rc;
-    rc.mask = layerMask;
-    rc.triggers = sys.hitTriggers;
-    rc.length = len;
-    Vector2 end = origin + direction * (len / dl);
-    sys.world().RayCast(&rc, B(origin), B(end));
-    return rc.hit;
-}
-std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
-    return Cast(origin, direction, distance, layerMask);
-}
-RaycastHit2D Linecast(Vector2 from, Vector2 to, int layerMask) {
-    return Raycast(from, to - from, (to - from).magnitude(), layerMask);
-}
-std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int layerMask) {
-    return Overlap(point, radius, layerMask, false);
-}
-Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask) {
-    auto all = Overlap(point, radius, layerMask, false);
-    return all.empty() ? nullptr : all.front();
-}
-Collider2D* OverlapPoint(Vector2 point, int layerMask) {
-    auto all = Overlap(point, 0, layerMask, true);
-    return all.empty() ? nullptr : all.front();
-}
-std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask) { return Overlap(point, 0, layerMask, true); }
 
 }  // namespace Physics2D
 

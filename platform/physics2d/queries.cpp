@@ -1,0 +1,204 @@
+// Ray casts and overlap queries of the 2D world.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/physics2d/physics2d.h"
+
+namespace jv {
+
+namespace Physics2D {
+
+namespace {
+
+constexpr float kMaxRay = 1e5f;
+
+b2Vec2 B(Vector2 v) { return {v.x, v.y}; }
+Vector2 V(b2Vec2 v) { return {v.x, v.y}; }
+
+Physics2DSystem& SystemHere() { return Physics2DSystem::Of(World::Current()); }
+
+Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+// The cheap questions first; the answer is the same in any order.
+bool Accept(const b2Fixture* f, int mask, bool hitTriggers) {
+    Collider2D* c = ColliderOf(f);
+    if (!c) return false;
+    if (f->IsSensor() && !hitTriggers) return false;
+    if (!((mask >> (c->gameObject().layer & 31)) & 1)) return false;
+    return c->isActiveAndEnabled();
+}
+
+// b2World::RayCast walks the broad-phase tree and runs every fixture's own
+// ray test before asking whether the fixture counts; arenas full of floor
+// tiles on other layers pay for tests whose hits are thrown away. This is
+// the same walk with the question asked first. A fixture turned away clips
+// nothing either way (Box2D's -1, or its miss answer, the current maximum,
+// which rebuilds the same segment box), so the hits, their fractions and
+// their order are Box2D's; the hit point is worked out as Box2D works it.
+template <class Report>
+struct FilteredRay {
+    const b2BroadPhase* broadPhase;
+    int mask;
+    bool triggers;
+    Report& report;  // float(b2Fixture*, point, normal, fraction), as b2RayCastCallback::ReportFixture
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        if (!Accept(f, mask, triggers)) return -1;
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+        float fraction = out.fraction;
+        b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        return report(f, point, out.normal, fraction);
+    }
+};
+
+template <class Report>
+void CastRay(Physics2DSystem& sys, b2Vec2 from, b2Vec2 to, int mask, Report& report) {
+    const b2BroadPhase& bp = sys.world().GetContactManager().m_broadPhase;
+    FilteredRay<Report> walk{&bp, mask, sys.hitTriggers, report};
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = from;
+    input.p2 = to;
+    bp.RayCast(&walk, input);
+}
+
+std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask) {
+    float len = std::min(distance, kMaxRay);
+    float dl = direction.magnitude();
+    if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
+    Physics2DSystem& sys = SystemHere();
+    std::vector<RaycastHit2D> hits;
+    // Every hit, the ray never clipped.
+    auto all = [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
+        hits.push_back(RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * len, fraction});
+        return 1.0f;
+    };
+    Vector2 end = origin + direction * (len / dl);
+    CastRay(sys, B(origin), B(end), mask, all);
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.fraction < b.fraction; });
+    // One hit per collider (shapes split into several fixtures).
+    std::vector<RaycastHit2D> out;
+    for (auto& h : hits)
+        if (std::none_of(out.begin(), out.end(), [&](const RaycastHit2D& o) { return o.collider == h.collider; }))
+            out.push_back(h);
+    return out;
+}
+
+constexpr float kWideQuery = 3.0f;     // metres of radius from which a query looks at every fixture
+constexpr float kQueryMargin = 0.05f;  // well past b2TestOverlap's tolerance
+
+// Sensors query wide boxes over a whole arena: keep only what the mask
+// accepts, in a list kept between queries.
+struct AabbCollector : b2QueryCallback {
+    int mask;
+    bool triggers;
+    std::vector<b2Fixture*>& found;
+    AabbCollector(int m, bool t, std::vector<b2Fixture*>& scratch) : mask(m), triggers(t), found(scratch) {
+        found.clear();
+    }
+    bool ReportFixture(b2Fixture* f) override {
+        if (Accept(f, mask, triggers)) found.push_back(f);
+        return true;
+    }
+};
+
+std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool pointOnly) {
+    Physics2DSystem& sys = SystemHere();
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !(radius >= 0)) return {};
+    // Nothing below calls game code, so one list serves every world.
+    static thread_local std::vector<b2Fixture*> scratch;
+    AabbCollector q(mask, sys.hitTriggers, scratch);
+    b2AABB box;
+    float r = std::max(radius, 1e-4f);
+    box.lowerBound = {point.x - r, point.y - r};
+    box.upperBound = {point.x + r, point.y + r};
+    if (radius < kWideQuery) {
+        sys.world().QueryAABB(&q, box);
+    } else {
+        // A wide circle: Box2D's tree would report most of the arena only for
+        // the layer mask to turn most of it away. Looking at every fixture,
+        // the mask first, finds the same ones (the result is sorted below);
+        // a fixture's own bounds, widened past the exact test's tolerance,
+        // stand in for the tree's.
+        b2AABB wide = box;
+        wide.lowerBound -= b2Vec2(kQueryMargin, kQueryMargin);
+        wide.upperBound += b2Vec2(kQueryMargin, kQueryMargin);
+        for (b2Body* b = sys.world().GetBodyList(); b; b = b->GetNext()) {
+            if (!b->IsEnabled()) continue;  // not in the tree either
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+                const Collider2D* c = ColliderOf(f);
+                if (!c || !((mask >> (c->gameObject().layer & 31)) & 1)) continue;
+                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                    if (b2TestOverlap(f->GetAABB(child), wide)) {
+                        q.ReportFixture(f);
+                        break;
+                    }
+            }
+        }
+    }
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at;
+    at.Set(B(point), 0);
+    std::vector<Collider2D*> out;
+    for (b2Fixture* f : q.found) {
+        bool hit = false;
+        if (pointOnly) {
+            hit = f->TestPoint(B(point));
+        } else {
+            for (int32 child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
+                hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
+        }
+        Collider2D* c = ColliderOf(f);
+        if (hit && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->Generation() < b->Generation(); });
+    return out;
+}
+
+}  // namespace
+
+RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    float len = std::min(distance, kMaxRay);
+    float dl = direction.magnitude();
+    if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
+    Physics2DSystem& sys = SystemHere();
+    // Each hit clips the ray, so the last one reported is the nearest.
+    RaycastHit2D hit;
+    auto nearest = [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
+        hit = RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * len, fraction};
+        return fraction;
+    };
+    Vector2 end = origin + direction * (len / dl);
+    CastRay(sys, B(origin), B(end), layerMask, nearest);
+    return hit;
+}
+std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    return Cast(origin, direction, distance, layerMask);
+}
+RaycastHit2D Linecast(Vector2 from, Vector2 to, int layerMask) {
+    return Raycast(from, to - from, (to - from).magnitude(), layerMask);
+}
+std::vector<Collider2D*> OverlapCircleAll(Vector2 point, float radius, int layerMask) {
+    return Overlap(point, radius, layerMask, false);
+}
+Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask) {
+    auto all = Overlap(point, radius, layerMask, false);
+    return all.empty() ? nullptr : all.front();
+}
+Collider2D* OverlapPoint(Vector2 point, int layerMask) {
+    auto all = Overlap(point, 0, layerMask, true);
+    return all.empty() ? nullptr : all.front();
+}
+std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask) { return Overlap(point, 0, layerMask, true); }
+
+}  // namespace Physics2D
+
+}  // namespace jv
