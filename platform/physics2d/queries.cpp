@@ -109,6 +109,60 @@ struct AabbCollector : b2QueryCallback {
     }
 };
 
+// Most candidates are plainly clear of the circle or plainly inside it: a
+// box around the shape, the nearest corner and the centre's side of each
+// edge settle them for a fraction of b2TestOverlap's distance search, which
+// answers the rest. b2TestOverlap touches when the shapes, skins included,
+// come within 10 * b2_epsilon; the slack keeps every quick answer far from
+// that line and from float rounding, so the answers are b2TestOverlap's.
+enum class Quick { Miss, Hit, Unsure };
+
+Quick QuickCircle(const b2Shape* shape, const b2Transform& xf, b2Vec2 centre, float radius) {
+    const float reach = radius + shape->m_radius;
+    const float slack = 1e-3f + 1e-4f * reach;
+    const float far = (reach + slack) * (reach + slack);
+    const float near = reach > slack ? (reach - slack) * (reach - slack) : -1;
+    const b2Vec2 p = b2MulT(xf, centre);  // in the body's frame
+    if (shape->GetType() == b2Shape::e_circle) {
+        float d2 = b2DistanceSquared(p, static_cast<const b2CircleShape*>(shape)->m_p);
+        return d2 > far ? Quick::Miss : d2 < near ? Quick::Hit : Quick::Unsure;
+    }
+    const b2Vec2* v;
+    int32 n;
+    b2Vec2 ends[2];
+    if (shape->GetType() == b2Shape::e_polygon) {
+        auto* poly = static_cast<const b2PolygonShape*>(shape);
+        v = poly->m_vertices;
+        n = poly->m_count;
+    } else if (shape->GetType() == b2Shape::e_edge) {
+        auto* edge = static_cast<const b2EdgeShape*>(shape);
+        ends[0] = edge->m_vertex1;
+        ends[1] = edge->m_vertex2;
+        v = ends;
+        n = 2;
+    } else {
+        return Quick::Unsure;
+    }
+    b2Vec2 lo = v[0], hi = v[0];
+    float nearest = b2DistanceSquared(p, v[0]);
+    for (int32 i = 1; i < n; ++i) {
+        lo = b2Min(lo, v[i]);
+        hi = b2Max(hi, v[i]);
+        nearest = std::min(nearest, b2DistanceSquared(p, v[i]));
+    }
+    if (nearest < near) return Quick::Hit;
+    const float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x}), dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+    if (dx * dx + dy * dy > far) return Quick::Miss;
+    if (shape->GetType() == b2Shape::e_polygon) {
+        // The centre inside the polygon itself: no distance at all.
+        auto* poly = static_cast<const b2PolygonShape*>(shape);
+        bool inside = true;
+        for (int32 i = 0; i < n && inside; ++i) inside = b2Dot(poly->m_normals[i], p - v[i]) <= 0.0f;
+        if (inside) return Quick::Hit;
+    }
+    return Quick::Unsure;
+}
+
 std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool pointOnly) {
     Physics2DSystem& sys = SystemHere();
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !(radius >= 0)) return {};
@@ -153,8 +207,13 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
         if (pointOnly) {
             hit = f->TestPoint(B(point));
         } else {
-            for (int32 child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
-                hit = b2TestOverlap(&circle, 0, f->GetShape(), child, at, f->GetBody()->GetTransform());
+            const b2Shape* shape = f->GetShape();
+            const b2Transform& xf = f->GetBody()->GetTransform();
+            for (int32 child = 0; child < shape->GetChildCount() && !hit; ++child) {
+                // Our shapes are single: a chain's children are left to the exact test.
+                Quick quick = shape->GetType() == b2Shape::e_chain ? Quick::Unsure : QuickCircle(shape, xf, B(point), radius);
+                hit = quick == Quick::Unsure ? b2TestOverlap(&circle, 0, shape, child, at, xf) : quick == Quick::Hit;
+            }
         }
         Collider2D* c = ColliderOf(f);
         if (hit && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
