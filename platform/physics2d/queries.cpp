@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/physics2d/physics2d.h"
@@ -58,6 +60,27 @@ struct FilteredRay {
     }
 };
 
+// The broad-phase tree's nodes, read only, for the walk below.
+struct TreeNodes {
+    const b2TreeNode* nodes = nullptr;
+    int32 root = b2_nullNode;
+};
+
+}  // namespace
+}  // namespace Physics2D
+}  // namespace jv
+
+// Box2D's tree hands its nodes only to its own members: this one hands them out.
+template <>
+void b2DynamicTree::RayCast(jv::Physics2D::TreeNodes* out, const b2RayCastInput&) const {
+    out->nodes = m_nodes;
+    out->root = m_root;
+}
+
+namespace jv {
+namespace Physics2D {
+namespace {
+
 template <class Report>
 void CastRay(Physics2DSystem& sys, b2Vec2 from, b2Vec2 to, int mask, Report& report) {
     const b2BroadPhase& bp = sys.world().GetContactManager().m_broadPhase;
@@ -66,7 +89,69 @@ void CastRay(Physics2DSystem& sys, b2Vec2 from, b2Vec2 to, int mask, Report& rep
     input.maxFraction = 1.0f;
     input.p1 = from;
     input.p2 = to;
-    bp.RayCast(&walk, input);
+    TreeNodes tree;
+    bp.RayCast(&tree, input);
+    const b2TreeNode* const nodes = tree.nodes;
+    // b2DynamicTree::RayCast: the same nodes in the same order, the same
+    // arithmetic for the segment and the separating axis, the same clipping.
+    // Only the bookkeeping is leaner: a plain stack, and the box test as
+    // comparisons (a - b > 0 exactly when a > b, infinities and NaN alike).
+    if (tree.root == b2_nullNode) return;
+    b2Vec2 p1 = input.p1;
+    b2Vec2 p2 = input.p2;
+    b2Vec2 r = p2 - p1;
+    r.Normalize();
+    b2Vec2 v = b2Cross(1.0f, r);
+    b2Vec2 abs_v = b2Abs(v);
+    float maxFraction = input.maxFraction;
+    b2AABB segmentAABB;
+    {
+        b2Vec2 t = p1 + maxFraction * (p2 - p1);
+        segmentAABB.lowerBound = b2Min(p1, t);
+        segmentAABB.upperBound = b2Max(p1, t);
+    }
+    int32 local[256];
+    std::vector<int32> spill;  // a tree deeper than the local stack
+    int32* stack = local;
+    size_t count = 0, capacity = std::size(local);
+    stack[count++] = tree.root;
+    while (count > 0) {
+        const int32 nodeId = stack[--count];
+        const b2TreeNode* node = nodes + nodeId;
+        const b2AABB& box = node->aabb;
+        if (segmentAABB.lowerBound.x > box.upperBound.x || segmentAABB.lowerBound.y > box.upperBound.y ||
+            box.lowerBound.x > segmentAABB.upperBound.x || box.lowerBound.y > segmentAABB.upperBound.y)
+            continue;
+        b2Vec2 c = box.GetCenter();
+        b2Vec2 h = box.GetExtents();
+        float separation = b2Abs(b2Dot(v, p1 - c)) - b2Dot(abs_v, h);
+        if (separation > 0.0f) continue;
+        if (node->IsLeaf()) {
+            b2RayCastInput subInput;
+            subInput.p1 = input.p1;
+            subInput.p2 = input.p2;
+            subInput.maxFraction = maxFraction;
+            float value = walk.RayCastCallback(subInput, nodeId);
+            if (value == 0.0f) return;
+            if (value > 0.0f) {
+                maxFraction = value;
+                b2Vec2 t = p1 + maxFraction * (p2 - p1);
+                segmentAABB.lowerBound = b2Min(p1, t);
+                segmentAABB.upperBound = b2Max(p1, t);
+            }
+        } else {
+            if (count + 2 > capacity) {
+                std::vector<int32> bigger(stack, stack + count);
+                bigger.resize(capacity * 2);
+                spill.swap(bigger);
+                stack = spill.data();
+                capacity = spill.size();
+            }
+            // Internal nodes have both children.
+            stack[count++] = node->child1;
+            stack[count++] = node->child2;
+        }
+    }
 }
 
 std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask) {
