@@ -251,15 +251,46 @@ Quick QuickCircle(const b2Shape* shape, const b2Transform& xf, b2Vec2 centre, fl
 std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool pointOnly) {
     Physics2DSystem& sys = SystemHere();
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !(radius >= 0)) return {};
-    // Nothing below calls game code, so one list serves every world.
-    static thread_local std::vector<b2Fixture*> scratch;
-    AabbCollector q(mask, sys.hitTriggers, scratch);
+    // Nothing below calls game code, so the lists kept between queries serve
+    // every world.
     b2AABB box;
     float r = std::max(radius, 1e-4f);
     box.lowerBound = {point.x - r, point.y - r};
     box.upperBound = {point.x + r, point.y + r};
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at;
+    at.Set(B(point), 0);
+    // Kept between queries, the answer copied out at its size: one
+    // allocation, or none when nothing is there.
+    static thread_local std::vector<Collider2D*> out;
+    out.clear();
+    // Each candidate is tested as it is found: the result is sorted below,
+    // so the order they come in does not matter.
+    auto test = [&](b2Fixture* f, Collider2D* c) {
+        bool hit = false;
+        if (pointOnly) {
+            hit = f->TestPoint(B(point));
+        } else {
+            const b2Shape* shape = f->GetShape();
+            const b2Transform& xf = f->GetBody()->GetTransform();
+            // Circles, polygons and edges are one child; a chain's children
+            // are left to the exact test.
+            if (shape->GetType() != b2Shape::e_chain) {
+                Quick quick = QuickCircle(shape, xf, B(point), radius);
+                hit = quick == Quick::Unsure ? b2TestOverlap(&circle, 0, shape, 0, at, xf) : quick == Quick::Hit;
+            } else {
+                for (int32 child = 0; child < shape->GetChildCount() && !hit; ++child)
+                    hit = b2TestOverlap(&circle, 0, shape, child, at, xf);
+            }
+        }
+        if (hit && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    };
     if (radius < kWideQuery) {
+        static thread_local std::vector<b2Fixture*> scratch;
+        AabbCollector q(mask, sys.hitTriggers, scratch);
         sys.world().QueryAABB(&q, box);
+        for (b2Fixture* f : q.found) test(f, ColliderOf(f));
     } else {
         // A wide circle: Box2D's tree would report most of the arena only for
         // the layer mask to turn most of it away. Looking at every fixture,
@@ -269,42 +300,24 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
         b2AABB wide = box;
         wide.lowerBound -= b2Vec2(kQueryMargin, kQueryMargin);
         wide.upperBound += b2Vec2(kQueryMargin, kQueryMargin);
+        const bool triggers = sys.hitTriggers;
         for (b2Body* b = sys.world().GetBodyList(); b; b = b->GetNext()) {
             if (!b->IsEnabled()) continue;  // not in the tree either
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-                const Collider2D* c = ColliderOf(f);
+                Collider2D* c = ColliderOf(f);
                 if (!c || !((mask >> (c->gameObject().layer & 31)) & 1)) continue;
-                for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
-                    if (b2TestOverlap(f->GetAABB(child), wide)) {
-                        q.ReportFixture(f);
-                        break;
-                    }
+                const b2Shape* shape = f->GetShape();
+                bool near = false;
+                if (shape->GetType() != b2Shape::e_chain) near = b2TestOverlap(f->GetAABB(0), wide);
+                for (int32 child = 0; !near && shape->GetType() == b2Shape::e_chain && child < shape->GetChildCount(); ++child)
+                    near = b2TestOverlap(f->GetAABB(child), wide);
+                // The rest of Accept: the layer is asked above.
+                if (near && !(f->IsSensor() && !triggers) && c->isActiveAndEnabled()) test(f, c);
             }
         }
-    }
-    b2CircleShape circle;
-    circle.m_radius = radius;
-    b2Transform at;
-    at.Set(B(point), 0);
-    std::vector<Collider2D*> out;
-    for (b2Fixture* f : q.found) {
-        bool hit = false;
-        if (pointOnly) {
-            hit = f->TestPoint(B(point));
-        } else {
-            const b2Shape* shape = f->GetShape();
-            const b2Transform& xf = f->GetBody()->GetTransform();
-            for (int32 child = 0; child < shape->GetChildCount() && !hit; ++child) {
-                // Our shapes are single: a chain's children are left to the exact test.
-                Quick quick = shape->GetType() == b2Shape::e_chain ? Quick::Unsure : QuickCircle(shape, xf, B(point), radius);
-                hit = quick == Quick::Unsure ? b2TestOverlap(&circle, 0, shape, child, at, xf) : quick == Quick::Hit;
-            }
-        }
-        Collider2D* c = ColliderOf(f);
-        if (hit && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
     }
     std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->Generation() < b->Generation(); });
-    return out;
+    return {out.begin(), out.end()};
 }
 
 }  // namespace
