@@ -204,7 +204,9 @@ enum class Quick { Miss, Hit, Unsure };
 
 Quick QuickCircle(const b2Shape* shape, const b2Transform& xf, b2Vec2 centre, float radius) {
     const float reach = radius + shape->m_radius;
-    const float slack = 1e-3f + 1e-4f * reach;
+    // Rounding grows with the sizes and with the distance from the origin.
+    const float scale = reach + std::fabs(centre.x) + std::fabs(centre.y) + std::fabs(xf.p.x) + std::fabs(xf.p.y);
+    const float slack = 1e-3f + 1e-4f * scale;
     const float far = (reach + slack) * (reach + slack);
     const float near = reach > slack ? (reach - slack) * (reach - slack) : -1;
     const b2Vec2 p = b2MulT(xf, centre);  // in the body's frame
