@@ -37,8 +37,8 @@ bool Accept(const b2Fixture* f, int mask, bool hitTriggers) {
 
 // b2World::RayCast walks the broad-phase tree and runs every fixture's own
 // ray test before asking whether the fixture counts; arenas full of floor
-// tiles on other layers pay for tests whose hits are thrown away. This is
-// the same walk with the question asked first. A fixture turned away clips
+// tiles on other layers pay for tests whose hits are thrown away. CastRay
+// below is the same walk, with the question asked first. A fixture turned away clips
 // nothing either way (Box2D's -1, or its miss answer, the current maximum,
 // which rebuilds the same segment box), so the hits, their fractions and
 // their order are Box2D's; the hit point is worked out as Box2D works it.
@@ -179,8 +179,7 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
 constexpr float kWideQuery = 3.0f;     // metres of radius from which a query looks at every fixture
 constexpr float kQueryMargin = 0.05f;  // well past b2TestOverlap's tolerance
 
-// Sensors query wide boxes over a whole arena: keep only what the mask
-// accepts, in a list kept between queries.
+// A small circle asks the tree: keep only what the query accepts.
 struct AabbCollector : b2QueryCallback {
     int mask;
     bool triggers;
@@ -253,8 +252,6 @@ Quick QuickCircle(const b2Shape* shape, const b2Transform& xf, b2Vec2 centre, fl
 std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool pointOnly) {
     Physics2DSystem& sys = SystemHere();
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !(radius >= 0)) return {};
-    // Nothing below calls game code, so the lists kept between queries serve
-    // every world.
     b2AABB box;
     float r = std::max(radius, 1e-4f);
     box.lowerBound = {point.x - r, point.y - r};
@@ -263,7 +260,8 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
     circle.m_radius = radius;
     b2Transform at;
     at.Set(B(point), 0);
-    // Kept between queries, the answer copied out at its size: one
+    // Lists kept between queries (nothing here calls game code, so they
+    // serve every world); the answer is copied out at its size: one
     // allocation, or none when nothing is there.
     static thread_local std::vector<Collider2D*> out;
     out.clear();
@@ -310,9 +308,12 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
                 if (!c || !((mask >> (c->gameObject().layer & 31)) & 1)) continue;
                 const b2Shape* shape = f->GetShape();
                 bool near = false;
-                if (shape->GetType() != b2Shape::e_chain) near = b2TestOverlap(f->GetAABB(0), wide);
-                for (int32 child = 0; !near && shape->GetType() == b2Shape::e_chain && child < shape->GetChildCount(); ++child)
-                    near = b2TestOverlap(f->GetAABB(child), wide);
+                if (shape->GetType() != b2Shape::e_chain) {
+                    near = b2TestOverlap(f->GetAABB(0), wide);
+                } else {
+                    for (int32 child = 0; !near && child < shape->GetChildCount(); ++child)
+                        near = b2TestOverlap(f->GetAABB(child), wide);
+                }
                 // The rest of Accept: the layer is asked above.
                 if (near && !(f->IsSensor() && !triggers) && c->isActiveAndEnabled()) test(f, c);
             }
