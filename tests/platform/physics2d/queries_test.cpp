@@ -95,6 +95,18 @@ std::vector<Collider2D*> PlainOverlap(b2World& w, Vector2 point, float radius, i
     return out;
 }
 
+std::vector<Collider2D*> PlainPoint(b2World& w, Vector2 point, int mask) {
+    PlainBox q;
+    w.QueryAABB(&q, b2AABB{{point.x - 1e-4f, point.y - 1e-4f}, {point.x + 1e-4f, point.y + 1e-4f}});
+    std::vector<Collider2D*> out;
+    for (b2Fixture* f : q.found)
+        if (Counts(f, mask, Physics2D::queriesHitTriggers()) && f->TestPoint({point.x, point.y}) &&
+            std::find(out.begin(), out.end(), Of(f)) == out.end())
+            out.push_back(Of(f));
+    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->Generation() < b->Generation(); });
+    return out;
+}
+
 void ExpectSameHits(const std::vector<RaycastHit2D>& got, const std::vector<RaycastHit2D>& want, int query) {
     ASSERT_EQ(got.size(), want.size()) << "query " << query;
     for (size_t i = 0; i < got.size(); ++i) {
@@ -203,6 +215,7 @@ TEST(Physics2DQueries, AnswerAsPlainBox2DInACrowdedWorld) {
         }
         EXPECT_EQ(Physics2D::OverlapCircleAll(from, radius, mask), PlainOverlap(w, from, radius, mask))
             << "query " << query << " radius " << radius;
+        EXPECT_EQ(Physics2D::OverlapPointAll(from, mask), PlainPoint(w, from, mask)) << "query " << query;
     }
 }
 
