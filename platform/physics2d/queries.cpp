@@ -81,22 +81,18 @@ namespace jv {
 namespace Physics2D {
 namespace {
 
-template <class Report>
-void CastRay(Physics2DSystem& sys, b2Vec2 from, b2Vec2 to, int mask, Report& report) {
-    const b2BroadPhase& bp = sys.world().GetContactManager().m_broadPhase;
-    FilteredRay<Report> walk{&bp, mask, sys.hitTriggers, report};
-    b2RayCastInput input;
-    input.maxFraction = 1.0f;
-    input.p1 = from;
-    input.p2 = to;
-    TreeNodes tree;
-    bp.RayCast(&tree, input);
+// Which way a ray lies: along an axis, Box2D's separating-axis test has an
+// exact zero term, and leaving it out gives the same answer (see Walk).
+enum class Axis { Any, Horizontal, Vertical };
+
+// b2DynamicTree::RayCast: the same nodes in the same order, the same
+// arithmetic for the segment and the separating axis, the same clipping.
+// Only the bookkeeping is leaner: a plain stack, and the box test as
+// comparisons (a - b > 0 exactly when a > b, infinities and NaN alike).
+// Inlined: as a call of its own it costs the other rays a few per cent.
+template <Axis axis, class Walker>
+[[gnu::always_inline]] inline void Walk(const TreeNodes& tree, const b2RayCastInput& input, Walker& walk) {
     const b2TreeNode* const nodes = tree.nodes;
-    // b2DynamicTree::RayCast: the same nodes in the same order, the same
-    // arithmetic for the segment and the separating axis, the same clipping.
-    // Only the bookkeeping is leaner: a plain stack, and the box test as
-    // comparisons (a - b > 0 exactly when a > b, infinities and NaN alike).
-    if (tree.root == b2_nullNode) return;
     b2Vec2 p1 = input.p1;
     b2Vec2 p2 = input.p2;
     b2Vec2 r = p2 - p1;
@@ -122,10 +118,33 @@ void CastRay(Physics2DSystem& sys, b2Vec2 from, b2Vec2 to, int mask, Report& rep
         if (segmentAABB.lowerBound.x > box.upperBound.x || segmentAABB.lowerBound.y > box.upperBound.y ||
             box.lowerBound.x > segmentAABB.upperBound.x || box.lowerBound.y > segmentAABB.upperBound.y)
             continue;
-        b2Vec2 c = box.GetCenter();
-        b2Vec2 h = box.GetExtents();
-        float separation = b2Abs(b2Dot(v, p1 - c)) - b2Dot(abs_v, h);
-        if (separation > 0.0f) continue;
+        if constexpr (axis == Axis::Any) {
+            b2Vec2 c = box.GetCenter();
+            b2Vec2 h = box.GetExtents();
+            float separation = b2Abs(b2Dot(v, p1 - c)) - b2Dot(abs_v, h);
+            if (separation > 0.0f) continue;
+        } else {
+            // Along x, v.x and abs_v.x are zeros, so Box2D's x products are
+            // zeros and add nothing: the separation is the y terms alone,
+            // rounded alike. Unless the box's x is not finite (a zero times
+            // that is NaN, which never separates): then it is not turned away.
+            constexpr int k = axis == Axis::Horizontal ? 1 : 0;  // the axis that counts
+            float lo = box.lowerBound.y, hi = box.upperBound.y, p = p1.y, vk = v.y, ak = abs_v.y;
+            if constexpr (k == 0) {
+                lo = box.lowerBound.x, hi = box.upperBound.x, p = p1.x, vk = v.x, ak = abs_v.x;
+            }
+            float c = 0.5f * (lo + hi);
+            float h = 0.5f * (hi - lo);
+            float separation = std::fabs(vk * (p - c)) - ak * h;
+            if (separation > 0.0f) {
+                const float olo = k == 1 ? box.lowerBound.x : box.lowerBound.y;
+                const float ohi = k == 1 ? box.upperBound.x : box.upperBound.y;
+                if (std::fabs(olo) < 1e30f && std::fabs(ohi) < 1e30f) continue;
+                b2Vec2 cc = box.GetCenter();
+                b2Vec2 hh = box.GetExtents();
+                if (b2Abs(b2Dot(v, p1 - cc)) - b2Dot(abs_v, hh) > 0.0f) continue;
+            }
+        }
         if (node->IsLeaf()) {
             b2RayCastInput subInput;
             subInput.p1 = input.p1;
@@ -152,6 +171,24 @@ void CastRay(Physics2DSystem& sys, b2Vec2 from, b2Vec2 to, int mask, Report& rep
             stack[count++] = node->child2;
         }
     }
+}
+
+template <class Report>
+void CastRay(Physics2DSystem& sys, b2Vec2 from, b2Vec2 to, int mask, Report& report) {
+    const b2BroadPhase& bp = sys.world().GetContactManager().m_broadPhase;
+    FilteredRay<Report> walk{&bp, mask, sys.hitTriggers, report};
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = from;
+    input.p2 = to;
+    TreeNodes tree;
+    bp.RayCast(&tree, input);
+    if (tree.root == b2_nullNode) return;
+    // The origin far out, its own products could overflow: the general walk.
+    const bool near = std::fabs(from.x) < 1e30f && std::fabs(from.y) < 1e30f;
+    if (near && from.y == to.y) Walk<Axis::Horizontal>(tree, input, walk);
+    else if (near && from.x == to.x) Walk<Axis::Vertical>(tree, input, walk);
+    else Walk<Axis::Any>(tree, input, walk);
 }
 
 std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, int mask) {

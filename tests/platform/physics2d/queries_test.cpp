@@ -185,6 +185,7 @@ TEST(Physics2DQueries, AnswerAsPlainBox2DInACrowdedWorld) {
         Vector2 from{range(-14, 14), range(-10, 10)};
         Vector2 dir{range(-1, 1), range(-1, 1)};
         if (query % 5 == 0) dir = {1, 0};  // along the grid, as bots look
+        if (query % 5 == 1) dir = {0, -range(0.5f, 3)};
         if (dir.magnitude() < 1e-3f) continue;
         float distance = query % 3 == 0 ? 1e5f : range(0.5f, 20);
         ExpectSameHits(Physics2D::RaycastAll(from, dir, distance, mask), PlainCast(w, from, dir, distance, mask, false), query);
