@@ -103,6 +103,7 @@ void SingleGame(std::uint64_t seed, bool physics, Totals& t) {
 struct Traffic {
     std::uint64_t snapshotBytes = 0, snapshots = 0;  // to one player
     std::uint64_t sentBytes = 0;                     // to all
+    std::uint64_t sentDatagrams = 0, receivedDatagrams = 0;  // by the host, the transport's own included
 };
 
 bool Hosted(std::uint64_t seed, bool physics, int snapshotInterval, Totals& t, Traffic& traffic) {
@@ -140,7 +141,7 @@ bool Hosted(std::uint64_t seed, bool physics, int snapshotInterval, Totals& t, T
     for (auto& c : clients) bots.Add(c->characterId());
     for (int i = 0; i < kBots; ++i) bots.Add(m.AddCharacter("机器人" + std::to_string(i + 1), -1, 100));
     std::vector<PlayerInput> steer(kClients);
-    const std::uint64_t sent0 = host.stats().sentBytes;
+    const HostStats before = host.stats();
     while (!m.over() && m.tick() < kTicks) {
         for (std::size_t i = 0; i < clients.size(); ++i) {
             clients[i]->Service();
@@ -163,7 +164,9 @@ bool Hosted(std::uint64_t seed, bool physics, int snapshotInterval, Totals& t, T
         }
     }
     t.ticks += m.tick();
-    traffic.sentBytes += host.stats().sentBytes - sent0;
+    traffic.sentBytes += host.stats().sentBytes - before.sentBytes;
+    traffic.sentDatagrams += host.stats().sentDatagrams - before.sentDatagrams;
+    traffic.receivedDatagrams += host.stats().receivedDatagrams - before.receivedDatagrams;
     return true;
 }
 
@@ -198,6 +201,9 @@ void BM_NetHostTick(benchmark::State& state) {
         static_cast<double>(traffic.snapshotBytes) / static_cast<double>(std::max<std::uint64_t>(1, traffic.snapshots));
     state.counters["snapshot_bytes_per_s_per_client"] = static_cast<double>(traffic.snapshotBytes) / played;
     state.counters["sent_bytes_per_s_per_client"] = static_cast<double>(traffic.sentBytes) / played / kClients;
+    state.counters["host_sends_per_tick"] = static_cast<double>(traffic.sentDatagrams) / static_cast<double>(host.ticks);
+    state.counters["host_reads_per_tick"] =
+        static_cast<double>(traffic.receivedDatagrams) / static_cast<double>(host.ticks);
     state.counters["clock_us"] = host.clock * 1e6;
     state.counters["failed_runs"] = failed;
 }

@@ -1,5 +1,6 @@
 #include "platform/shooter/net/net_client.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/shooter/net/enet_use.h"
@@ -239,14 +240,19 @@ void NetClient::SendInput(PlayerInput input) {
     // host counts a lobby full of inputs as a flood.
     if (!impl_->peer || !connected_ || characterId_ < 0 || snapshotTick_ == 0) return;
     input.sequence = ++sequence_;
-    std::vector<std::uint8_t> bytes = Encode(InputMessage{input});
-    SendBytes(impl_->peer, kStateChannel, bytes);
-    enet_host_flush(impl_->host);
     // Replayed as the host will read it, rounding and all.
-    if (std::optional<Message> sent = Decode(bytes.data(), bytes.size())) {
+    const std::vector<std::uint8_t> one = Encode(InputMessage{{input}});
+    if (std::optional<Message> read = Decode(one.data(), one.size())) {
         if (pending_.size() == kMaxPending) pending_.pop_front();
-        pending_.push_back(std::get<InputMessage>(*sent).input);
+        pending_.push_back(std::get<InputMessage>(*read).inputs.front());
     }
+    if (sequence_ % kInputSendInterval != 0) return;
+    // The newest few not yet applied, so one lost datagram loses nothing.
+    InputMessage m;
+    const std::size_t n = std::min(pending_.size(), kMaxInputsPerMessage);
+    m.inputs.assign(pending_.end() - static_cast<std::ptrdiff_t>(n), pending_.end());
+    SendBytes(impl_->peer, kStateChannel, Encode(m));
+    enet_host_flush(impl_->host);
 }
 
 }  // namespace jv::shooter::net

@@ -2,8 +2,8 @@
 
 // A player's end of a network battleground: it connects to a host, waits in
 // its lobby (ready or not) until the host starts, then sends its inputs
-// every tick and shows what the host's snapshots say. The latest snapshot is
-// applied as it comes; for drawing, the others are best shown a little in
+// (every other tick, the newest few together) and shows what the host's
+// snapshots say. The latest snapshot is applied as it comes; for drawing, the others are best shown a little in
 // the past, between two snapshots (Interpolated), and its own character a
 // little ahead: the inputs the host has not applied yet replayed on top of
 // the newest snapshot (Predicted).
@@ -46,8 +46,12 @@ public:
     // in seconds (it only has to rise).
     void Service(double now);
     void Service() { Service(clock_ + kServiceStep); }
-    // Stamps the next input sequence and sends it; nothing before the match
-    // has started (the first snapshot).
+    // Stamps the next input sequence; every kInputSendInterval-th goes out
+    // with the ones before it the host has not applied (up to
+    // kMaxInputsPerMessage), so a lost datagram loses no input and the host
+    // reads half as many. Nothing before the match has started (the first
+    // snapshot).
+    static constexpr std::uint32_t kInputSendInterval = 2;
     void SendInput(PlayerInput input);
 
     // The lobby: our ready flag (the host keeps it by our connection; one

@@ -46,7 +46,10 @@ std::vector<Message> EveryKind() {
     in.yaw = -90;  // travels as 270
     in.pitch = 45.25f;
     in.fire = in.crouch = true;
-    return {HelloMessage{kProtocolVersion, "小星"}, InputMessage{in}, WelcomeMessage{3, 2}, ThreeCharacters(),
+    PlayerInput before;
+    before.sequence = 76;
+    before.jump = true;
+    return {HelloMessage{kProtocolVersion, "小星"}, InputMessage{{before, in}}, WelcomeMessage{3, 2}, ThreeCharacters(),
             JoinedMessage{4, true, "机器人4"}, LeftMessage{4}, KillEvent{2, 5, "机器人7"}, EndMessage{1, "小星"},
             EndMessage{0, ""}, AnnounceMessage{kProtocolVersion, 47778, 3, 16, "小星的游戏"},
             ReadyMessage{true}, ReadyMessage{false}, TwoWaiting(), StartMessage{}};
@@ -62,7 +65,11 @@ TEST(ShooterNetMessage, EveryKindRoundTrips) {
         ASSERT_EQ(back->index(), m.index());
         EXPECT_EQ(Encode(*back), b) << "kind " << m.index();
     }
-    auto in = std::get<InputMessage>(*DecodeBytes(Encode(EveryKind()[1]))).input;
+    auto inputs = std::get<InputMessage>(*DecodeBytes(Encode(EveryKind()[1]))).inputs;
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0].sequence, 76u);
+    EXPECT_TRUE(inputs[0].jump && !inputs[0].fire);
+    const PlayerInput& in = inputs[1];
     EXPECT_EQ(in.sequence, 77u);
     EXPECT_NEAR(in.moveX, -1, 1e-6);
     EXPECT_NEAR(in.moveZ, 0.5f, 1.0f / 127);
@@ -76,6 +83,26 @@ TEST(ShooterNetMessage, EveryKindRoundTrips) {
     EXPECT_NEAR(s.characters[1].yaw, 271.5f, 0.01);
     EXPECT_FALSE(s.characters[1].alive);
     EXPECT_EQ(s.characters[2].health, 98);
+}
+
+// More inputs than a message carries: the newest go, with their sequences.
+TEST(ShooterNetMessage, AnInputMessageKeepsTheNewestInputs) {
+    InputMessage m;
+    for (std::uint32_t seq = 1; seq <= 6; ++seq) {
+        PlayerInput in;
+        in.sequence = seq;
+        in.yaw = static_cast<float>(seq);
+        m.inputs.push_back(in);
+    }
+    auto back = DecodeBytes(Encode(m));
+    ASSERT_TRUE(back);
+    const auto& got = std::get<InputMessage>(*back).inputs;
+    ASSERT_EQ(got.size(), kMaxInputsPerMessage);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].sequence, 3 + i);
+        EXPECT_NEAR(got[i].yaw, 3.0f + static_cast<float>(i), 0.01);
+    }
+    EXPECT_FALSE(DecodeBytes(Encode(InputMessage{})));  // nothing to say is refused
 }
 
 // A full arena's snapshot fits a datagram; the largest one the codec will
@@ -166,15 +193,28 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
         {"no such type", {0}},
         {"type past the last", {13, 0, 0}},
         {"type 255", {255}},
-        {"input stick at -128", With(input, 5, 0x80)},
-        {"input unknown button bit", With(input, 11, 0x10)},
+        // Input layout: newest sequence, count, then 7 bytes per input
+        // (sticks, yaw, pitch, buttons) oldest first from byte 6.
+        {"input stick at -128", With(input, 6, 0x80)},
+        {"input unknown button bit", With(input, 12, 0x10)},
+        {"input the newest one's stick at -128", With(input, 14, 0x80)},
+        {"input the newest one's unknown button bit", With(input, 19, 0x10)},
         {"input pitch past 90", [&] {
              Bytes b = input;
-             b[9] = 0x29;  // 9001 centidegrees
-             b[10] = 0x23;
+             b[10] = 0x29;  // 9001 centidegrees
+             b[11] = 0x23;
              return b;
          }()},
         {"input one byte long", Cat(input, {0})},
+        {"input carrying none", {2, 5, 0, 0, 0, 0}},
+        {"input carrying more than the cap", [] {
+             Bytes b{2, 9, 0, 0, 0, static_cast<std::uint8_t>(kMaxInputsPerMessage + 1)};
+             b.resize(b.size() + 7 * (kMaxInputsPerMessage + 1), 0);
+             return b;
+         }()},
+        {"input count above what follows", With(input, 5, 3)},
+        {"input count below what follows", With(input, 5, 1)},
+        {"input sequences from before the first", With(With(input, 1, 1), 2, 0)},
         {"hello from another version", Named(1, {static_cast<std::uint8_t>(kProtocolVersion + 1)}, "小星")},
         {"hello without a name", Named(1, {kProtocolVersion}, "")},
         {"hello with a control character", Named(1, {kProtocolVersion}, "a\x01")},
@@ -247,12 +287,13 @@ TEST(ShooterNetMessage, NamesAreCleanedBeforeTheyTravel) {
     EXPECT_EQ(std::get<HelloMessage>(*hello).name, cut);
     // Non-finite floats from a broken device travel as something sane.
     PlayerInput in;
+    in.sequence = 1;
     in.moveX = NAN;
     in.yaw = INFINITY;
     in.pitch = -1e9f;
-    auto back = DecodeBytes(Encode(InputMessage{in}));
+    auto back = DecodeBytes(Encode(InputMessage{{in}}));
     ASSERT_TRUE(back);
-    const PlayerInput& got = std::get<InputMessage>(*back).input;
+    const PlayerInput& got = std::get<InputMessage>(*back).inputs.at(0);
     EXPECT_EQ(got.moveX, 0);
     EXPECT_EQ(got.yaw, 0);
     EXPECT_EQ(got.pitch, -90);
