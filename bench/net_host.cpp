@@ -207,7 +207,7 @@ void BM_NetHostTick(benchmark::State& state) {
     state.counters["clock_us"] = host.clock * 1e6;
     state.counters["failed_runs"] = failed;
 }
-// Snapshots every tick, every other (the host's default) and every third;
+// Snapshots every tick, every other and every third (the host's default);
 // on the boxes and on physics.
 BENCHMARK(BM_NetHostTick)
     ->ArgNames({"interval", "physics"})

@@ -192,7 +192,24 @@ bool NetClient::Predicted(CharacterState& out) const {
     return true;
 }
 
+void NetClient::AdvanceView(double elapsed) {
+    if (snapshotTick_ == 0) return;
+    const double mark = snapshotTick_ - kInterpolationTicks;
+    if (!viewSet_ || std::fabs(viewTick_ - mark) > kInterpolationTicks) {
+        viewTick_ = mark;
+        viewSet_ = true;
+        return;
+    }
+    // A frame's worth on, a little of the way back to the mark (the two
+    // clocks never run quite alike), never past what the host has said.
+    constexpr double kPull = 0.1, kLongestFrame = 0.25;
+    viewTick_ += std::clamp(elapsed, 0.0, kLongestFrame) / Match::kTick;
+    viewTick_ += (mark - viewTick_) * kPull;
+    viewTick_ = std::min(viewTick_, static_cast<double>(snapshotTick_));
+}
+
 void NetClient::Service(double now) {
+    const double elapsed = now - clock_;
     clock_ = now;
     if (!impl_->host || !impl_->peer) return;
     if (connectAt_ < 0) connectAt_ = now;
@@ -223,6 +240,7 @@ void NetClient::Service(double now) {
         }
     }
     if (!joined() && now - connectAt_ >= kJoinTimeout) return Lose("连接超时");
+    AdvanceView(elapsed);
     enet_host_flush(impl_->host);
 }
 

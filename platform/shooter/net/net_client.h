@@ -80,10 +80,15 @@ public:
     std::uint32_t ackSequence() const { return ackSequence_; }
     std::uint8_t aliveCount() const { return aliveCount_; }
 
-    // The others are drawn this far behind the newest snapshot (100 ms), so
-    // there is nearly always a snapshot on each side of the drawn moment.
+    // The others are drawn about this far behind the newest snapshot (100 ms,
+    // two of the host's snapshot intervals), so there is a snapshot on each
+    // side of the drawn moment even when one is lost. The drawn moment runs
+    // on with our clock, a tick a frame, and is pulled gently toward that
+    // mark, so the others glide between snapshots instead of moving only
+    // when one arrives; it never passes the newest, and jumps to the mark
+    // when far from it (the first snapshot, a long stall).
     static constexpr double kInterpolationTicks = 6;
-    double ViewTick() const { return snapshotTick_ - kInterpolationTicks; }
+    double ViewTick() const { return viewTick_; }
     // A character at a host tick, between the two kept snapshots around it
     // (place and look blended; the rest from the earlier one). Before the
     // oldest kept or after the newest it holds that one: no guessing ahead.
@@ -99,6 +104,7 @@ public:
 
 private:
     void Handle(const Message& m);
+    void AdvanceView(double elapsed);
     void Lose(const std::string& reason);
     SeenCharacter& At(int id);
 
@@ -109,6 +115,8 @@ private:
     bool wantReady_ = false, sentReady_ = false;
     std::string lostReason_;
     double clock_ = 0, connectAt_ = -1;
+    double viewTick_ = 0;
+    bool viewSet_ = false;
     std::vector<RosterEntry> roster_;
     int rosterIndex_ = -1;
     int characterId_ = -1, networkId_ = -1, winnerId_ = -1;

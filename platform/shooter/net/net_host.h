@@ -31,10 +31,11 @@ struct HostSettings {
     // entry stays in the roster, ready, without a character.
     bool hostPlays = true;
     float health = 100;  // a player's health, the host's own too
-    // Ticks between snapshots: 30 a second. Every datagram costs the host
+    // Ticks between snapshots: 20 a second. Every datagram costs the host
     // far more in the system than its bytes; the others are drawn 100 ms
-    // back and the own character predicted, so every other tick is enough.
-    int snapshotInterval = 2;
+    // (two intervals) back and the own character predicted, so every third
+    // tick is enough.
+    int snapshotInterval = 3;
     // Packets a connection may send: this many per tick on average (a player
     // sends its inputs every other tick, so twice what it needs), with a
     // burst of a second and a half of a player's sending for a stutter on

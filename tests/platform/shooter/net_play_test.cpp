@@ -500,7 +500,8 @@ TEST(ShooterNetPlay, OthersAreDrawnBetweenTwoSnapshots) {
     }
     ASSERT_TRUE(net.PumpUntil([&] { return net.clients[0]->snapshotTick() == 120; }));
     const NetClient& c = *net.clients[0];
-    EXPECT_EQ(c.ViewTick(), 114);
+    EXPECT_GE(c.ViewTick(), 120 - NetClient::kInterpolationTicks - 1.5);
+    EXPECT_LE(c.ViewTick(), 120 - NetClient::kInterpolationTicks + 1.5);
     bool someoneMoved = false;
     for (const Character& h : net.match.characters()) {
         const auto& f = feet[static_cast<std::size_t>(h.id)];
@@ -522,6 +523,30 @@ TEST(ShooterNetPlay, OthersAreDrawnBetweenTwoSnapshots) {
     EXPECT_TRUE(someoneMoved);  // or the blend above proves nothing
     CharacterState none;
     EXPECT_FALSE(c.Interpolated(63, 114, none));
+}
+
+// At the host's own snapshot rate the drawn moment moves on every frame by
+// about a tick, as the match does, not in steps when a snapshot comes; it
+// stays behind the newest snapshot, about the interpolation delay back.
+TEST(ShooterNetPlay, TheDrawnMomentGlidesBetweenSnapshots) {
+    Loopback net(13, 1, HostSettings{}.snapshotInterval);
+    net.AddBots(2);
+    const NetClient& c = *net.clients[0];
+    for (int t = 0; t < 60; ++t) net.Tick();  // settled
+    double last = c.ViewTick(), slowest = 1e9, fastest = 0, furthest = 0, nearest = 1e9;
+    for (int t = 0; t < 300; ++t) {
+        net.Tick();
+        const double step = c.ViewTick() - last, behind = c.snapshotTick() - c.ViewTick();
+        last = c.ViewTick();
+        slowest = std::min(slowest, step);
+        fastest = std::max(fastest, step);
+        furthest = std::max(furthest, behind);
+        nearest = std::min(nearest, behind);
+    }
+    EXPECT_GT(slowest, 0.8);
+    EXPECT_LT(fastest, 1.2);
+    EXPECT_GT(nearest, 1.0);
+    EXPECT_LT(furthest, NetClient::kInterpolationTicks + 1.5);
 }
 
 // A connection that speaks ENet but not our messages.
