@@ -101,6 +101,7 @@ void NetClient::Handle(const Message& m) {
         snapshotTick_ = s->tick;
         ackSequence_ = s->ackSequence;
         aliveCount_ = s->aliveCount;
+        pickupsTaken_ = s->pickupsTaken;
         for (const CharacterState& c : s->characters) At(c.id).state = c;
         if (history_.size() == kKeptSnapshots) history_.erase(history_.begin());
         history_.push_back(*s);

@@ -79,6 +79,9 @@ public:
     std::uint32_t snapshotTick() const { return snapshotTick_; }
     std::uint32_t ackSequence() const { return ackSequence_; }
     std::uint8_t aliveCount() const { return aliveCount_; }
+    // The pickups as the newest snapshot has them, in the arena's order:
+    // taken (true) or there; empty before the first snapshot.
+    const std::vector<bool>& pickupsTaken() const { return pickupsTaken_; }
 
     // The others are drawn about this far behind the newest snapshot (100 ms,
     // two of the host's snapshot intervals), so there is a snapshot on each
@@ -125,6 +128,7 @@ private:
     std::uint8_t aliveCount_ = 0;
     std::vector<SeenCharacter> characters_;
     std::vector<KillEvent> kills_;
+    std::vector<bool> pickupsTaken_;
     // Recent snapshots, oldest first: 250 ms at one a tick.
     static constexpr std::size_t kKeptSnapshots = 15;
     std::vector<SnapshotMessage> history_;

@@ -371,6 +371,7 @@ void NetHost::Tick() {
             snap.characters.push_back(StateOf(c));
             snap.aliveCount = static_cast<std::uint8_t>(snap.aliveCount + (c.alive ? 1 : 0));
         }
+        for (const Pickup& p : m.pickups()) snap.pickupsTaken.push_back(p.taken);
         // Encoded once; each receiver's own fields are written in before it goes.
         std::vector<std::uint8_t> bytes = Encode(snap);
         stats_.lastSnapshotBytes = bytes.size();

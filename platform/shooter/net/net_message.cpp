@@ -157,13 +157,21 @@ bool ReadState(Reader& r, CharacterState& s) {
 
 void WriteSnapshot(Writer& w, const SnapshotMessage& m) {
     const std::size_t n = std::min(m.characters.size(), kMaxSnapshotCharacters);
-    w.out.reserve(w.out.size() + kSnapshotHeader + n * kStateBytes + kSnapshotTail);
+    w.out.reserve(w.out.size() + kSnapshotHeader + n * kStateBytes + 1 + kMaxPickups / 8 + kSnapshotTail);
     w.U8(static_cast<std::uint8_t>(MessageType::Snapshot));
     w.U32(m.tick);
     w.U32(m.ackSequence);
     w.U8(static_cast<std::uint8_t>(std::min<std::size_t>(m.aliveCount, n)));
     w.U8(static_cast<std::uint8_t>(n));
     for (std::size_t i = 0; i < n; ++i) WriteState(w, m.characters[i]);
+    const std::size_t pickups = std::min(m.pickupsTaken.size(), kMaxPickups);
+    w.U8(static_cast<std::uint8_t>(pickups));
+    for (std::size_t at = 0; at < pickups; at += 8) {
+        std::uint8_t bits = 0;
+        for (std::size_t i = at; i < std::min(at + 8, pickups); ++i)
+            if (m.pickupsTaken[i]) bits = static_cast<std::uint8_t>(bits | 1u << (i - at));
+        w.U8(bits);
+    }
     w.I16(ScaledToWire(m.fallSpeed, 100, kMaxFallCenti));
 }
 
@@ -366,8 +374,9 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
             SnapshotMessage m;
             std::uint8_t count = 0;
             if (!r.U32(m.tick) || !r.U32(m.ackSequence) || !r.U8(m.aliveCount) || !r.U8(count)) return std::nullopt;
+            // The pickups' count comes after the characters: the size is checked there.
             if (count > kMaxSnapshotCharacters || m.aliveCount > count ||
-                size != kSnapshotHeader + count * kStateBytes + kSnapshotTail)
+                size < kSnapshotHeader + count * kStateBytes + 1 + kSnapshotTail)
                 return std::nullopt;
             m.characters.resize(count);
             int alive = 0;
@@ -378,6 +387,19 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
                 alive += m.characters[i].alive ? 1 : 0;
             }
             if (alive != m.aliveCount) return std::nullopt;
+            std::uint8_t pickups = 0;
+            if (!r.U8(pickups) || pickups > kMaxPickups) return std::nullopt;
+            const std::size_t maskBytes = (pickups + 7u) / 8u;
+            if (size != kSnapshotHeader + count * kStateBytes + 1 + maskBytes + kSnapshotTail) return std::nullopt;
+            m.pickupsTaken.resize(pickups);
+            for (std::size_t at = 0; at < pickups; at += 8) {
+                std::uint8_t bits = 0;
+                r.U8(bits);
+                const std::size_t here = std::min<std::size_t>(8, pickups - at);
+                // Bits past the last pickup stay clear.
+                if (here < 8 && (bits >> here) != 0) return std::nullopt;
+                for (std::size_t i = 0; i < here; ++i) m.pickupsTaken[at + i] = (bits >> i & 1) != 0;
+            }
             std::int16_t fall;
             if (!r.I16(fall) || std::abs(fall) > kMaxFallCenti) return std::nullopt;
             m.fallSpeed = fall / 100.0f;

@@ -30,6 +30,9 @@ SnapshotMessage ThreeCharacters() {
         s.characters.push_back(c);
     }
     s.aliveCount = 2;
+    // Ten pickup spots, the second and the tenth taken: two bytes of bits.
+    s.pickupsTaken.assign(10, false);
+    s.pickupsTaken[1] = s.pickupsTaken[9] = true;
     return s;
 }
 
@@ -83,6 +86,14 @@ TEST(ShooterNetMessage, EveryKindRoundTrips) {
     EXPECT_NEAR(s.characters[1].yaw, 271.5f, 0.01);
     EXPECT_FALSE(s.characters[1].alive);
     EXPECT_EQ(s.characters[2].health, 98);
+    EXPECT_EQ(s.pickupsTaken, ThreeCharacters().pickupsTaken);
+    for (std::size_t n : {0u, 1u, 8u, 9u, 64u}) {
+        SnapshotMessage p;
+        p.pickupsTaken.assign(n, true);
+        auto back = DecodeBytes(Encode(p));
+        ASSERT_TRUE(back) << n << " pickups";
+        EXPECT_EQ(std::get<SnapshotMessage>(*back).pickupsTaken, p.pickupsTaken) << n << " pickups";
+    }
 }
 
 // More inputs than a message carries: the newest go, with their sequences.
@@ -120,9 +131,16 @@ TEST(ShooterNetMessage, SnapshotsStayUnderTheDatagramBudget) {
     auto back = DecodeBytes(b);
     ASSERT_TRUE(back);
     EXPECT_EQ(std::get<SnapshotMessage>(*back).characters.size(), kMaxSnapshotCharacters);
+    s.pickupsTaken.assign(100, true);  // the pickups are capped likewise
+    b = Encode(s);
+    EXPECT_LE(b.size(), kMaxMessageBytes);
+    back = DecodeBytes(b);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::get<SnapshotMessage>(*back).pickupsTaken.size(), kMaxPickups);
     s.characters.resize(21);
     s.aliveCount = 21;
-    EXPECT_EQ(Encode(s).size(), 11u + 21u * 17u + 2u);  // 370 bytes for the standard 21
+    s.pickupsTaken.assign(12, false);
+    EXPECT_EQ(Encode(s).size(), 11u + 21u * 17u + 3u + 2u);  // 373 bytes for the standard 21 and 12 pickups
 }
 
 // A snapshot encoded once and stamped for each receiver is exactly what
@@ -247,6 +265,16 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
         {"announce of game port 0", Named(9, {kProtocolVersion, 0, 0, 1, 4}, "小星")},
         {"announce with more players than seats", Named(9, {kProtocolVersion, 1, 0, 5, 4}, "小星")},
         {"announce with no seats", Named(9, {kProtocolVersion, 1, 0, 0, 0}, "小星")},
+        // Then the pickups: their count at 62, two bytes of bits.
+        {"snapshot pickups past the cap", [&] {
+             Bytes b(snap.begin(), snap.begin() + 62);
+             b.push_back(kMaxPickups + 1);
+             b.resize(b.size() + 9, 0);
+             return Cat(b, {0, 0});
+         }()},
+        {"snapshot pickup count above what follows", With(snap, 62, 17)},
+        {"snapshot pickup count below what follows", With(snap, 62, 8)},
+        {"snapshot pickup bit past the last spot", With(snap, 64, 0x04)},
         {"snapshot fall speed past the cap", With(With(snap, snap.size() - 2, 0x01), snap.size() - 1, 0x7d)},
         {"ready flag not 0 or 1", {10, 2}},
         {"roster of nobody", {11, 0, 0}},

@@ -549,6 +549,33 @@ TEST(ShooterNetPlay, TheDrawnMomentGlidesBetweenSnapshots) {
     EXPECT_LT(furthest, NetClient::kInterpolationTicks + 1.5);
 }
 
+// A pickup a player walks onto on the host is gone on every client with
+// the next snapshot, the others still there; when it comes back on the
+// host it comes back on the clients.
+TEST(ShooterNetPlay, APickupTakenOnTheHostIsGoneOnTheClients) {
+    Loopback net(19, 2, HostSettings{}.snapshotInterval);
+    net.match.AddCharacter("木桩", -1, 100);  // so the match is not over at once
+    const std::size_t spots = net.match.pickups().size();
+    ASSERT_GE(spots, 2u);
+    for (int t = 0; t < 6; ++t) net.Tick();
+    for (auto& c : net.clients) EXPECT_EQ(c->pickupsTaken(), std::vector<bool>(spots, false));
+    // The first spot holds ammunition, which anyone takes.
+    Character& taker = net.match.character(net.clients[0]->characterId());
+    const Vector3 away = taker.feet;
+    taker.feet = net.match.pickups()[0].position;
+    for (int t = 0; t < 6; ++t) net.Tick();
+    ASSERT_TRUE(net.match.pickups()[0].taken);
+    std::vector<bool> want(spots, false);
+    want[0] = true;
+    for (auto& c : net.clients) EXPECT_EQ(c->pickupsTaken(), want);
+    net.match.character(taker.id).feet = away;
+    const int back = static_cast<int>(31 / Match::kTick);
+    for (int t = 0; t < back && net.match.pickups()[0].taken; ++t) net.Tick();
+    ASSERT_FALSE(net.match.pickups()[0].taken);
+    for (int t = 0; t < 6; ++t) net.Tick();
+    for (auto& c : net.clients) EXPECT_EQ(c->pickupsTaken(), std::vector<bool>(spots, false));
+}
+
 // A connection that speaks ENet but not our messages.
 class RawPeer {
 public:
