@@ -4,9 +4,10 @@
 // battleground scene runs the match). Counters: host CPU per tick (reading
 // the network, the bots' brains, the match step, snapshots and events out)
 // and its parts, the single game's CPU per tick (brains and step), their
-// ratio (goal: at most 2), and the traffic per player: snapshot bytes, their
-// bytes per second, and everything the host sent per second with the
-// transport's headers. The players' characters are steered by bot brains on
+// ratio (goal: at most 2), the datagrams the host sends and reads per tick
+// (each a system call, most of what serving costs), and the traffic per
+// player: snapshot bytes, their bytes per second, and everything the host
+// sent per second with the transport's headers. The players' characters are steered by bot brains on
 // the host, read back and sent by their clients, so the host gets a real
 // stream of inputs while the brains cost what they cost in the single game;
 // the clients' own work is not counted. CPU is the thread's own (kernel
