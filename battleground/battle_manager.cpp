@@ -327,6 +327,9 @@ void BattleManager::StepClient() {
             me.yaw = lookYaw;
             me.pitch = lookPitch;
         }
+        // Pickups taken on the host are gone here too (their views and the prompt follow).
+        const std::vector<bool>& taken = client.pickupsTaken();
+        for (std::size_t i = 0; i < taken.size(); ++i) match->SetPickupTaken(i, taken[i]);
     }
     // The host's kill messages, in its order.
     const auto& kills = client.kills();

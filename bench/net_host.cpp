@@ -4,9 +4,10 @@
 // battleground scene runs the match). Counters: host CPU per tick (reading
 // the network, the bots' brains, the match step, snapshots and events out)
 // and its parts, the single game's CPU per tick (brains and step), their
-// ratio (goal: at most 2), and the traffic per player: snapshot bytes, their
-// bytes per second, and everything the host sent per second with the
-// transport's headers. The players' characters are steered by bot brains on
+// ratio (goal: at most 2), the datagrams the host sends and reads per tick
+// (each a system call, most of what serving costs), and the traffic per
+// player: snapshot bytes, their bytes per second, and everything the host
+// sent per second with the transport's headers. The players' characters are steered by bot brains on
 // the host, read back and sent by their clients, so the host gets a real
 // stream of inputs while the brains cost what they cost in the single game;
 // the clients' own work is not counted. CPU is the thread's own (kernel
@@ -103,6 +104,7 @@ void SingleGame(std::uint64_t seed, bool physics, Totals& t) {
 struct Traffic {
     std::uint64_t snapshotBytes = 0, snapshots = 0;  // to one player
     std::uint64_t sentBytes = 0;                     // to all
+    std::uint64_t sentDatagrams = 0, receivedDatagrams = 0;  // by the host, the transport's own included
 };
 
 bool Hosted(std::uint64_t seed, bool physics, int snapshotInterval, Totals& t, Traffic& traffic) {
@@ -140,7 +142,7 @@ bool Hosted(std::uint64_t seed, bool physics, int snapshotInterval, Totals& t, T
     for (auto& c : clients) bots.Add(c->characterId());
     for (int i = 0; i < kBots; ++i) bots.Add(m.AddCharacter("机器人" + std::to_string(i + 1), -1, 100));
     std::vector<PlayerInput> steer(kClients);
-    const std::uint64_t sent0 = host.stats().sentBytes;
+    const HostStats before = host.stats();
     while (!m.over() && m.tick() < kTicks) {
         for (std::size_t i = 0; i < clients.size(); ++i) {
             clients[i]->Service();
@@ -163,7 +165,9 @@ bool Hosted(std::uint64_t seed, bool physics, int snapshotInterval, Totals& t, T
         }
     }
     t.ticks += m.tick();
-    traffic.sentBytes += host.stats().sentBytes - sent0;
+    traffic.sentBytes += host.stats().sentBytes - before.sentBytes;
+    traffic.sentDatagrams += host.stats().sentDatagrams - before.sentDatagrams;
+    traffic.receivedDatagrams += host.stats().receivedDatagrams - before.receivedDatagrams;
     return true;
 }
 
@@ -198,10 +202,13 @@ void BM_NetHostTick(benchmark::State& state) {
         static_cast<double>(traffic.snapshotBytes) / static_cast<double>(std::max<std::uint64_t>(1, traffic.snapshots));
     state.counters["snapshot_bytes_per_s_per_client"] = static_cast<double>(traffic.snapshotBytes) / played;
     state.counters["sent_bytes_per_s_per_client"] = static_cast<double>(traffic.sentBytes) / played / kClients;
+    state.counters["host_sends_per_tick"] = static_cast<double>(traffic.sentDatagrams) / static_cast<double>(host.ticks);
+    state.counters["host_reads_per_tick"] =
+        static_cast<double>(traffic.receivedDatagrams) / static_cast<double>(host.ticks);
     state.counters["clock_us"] = host.clock * 1e6;
     state.counters["failed_runs"] = failed;
 }
-// Snapshots every tick, every other (the host's default) and every third;
+// Snapshots every tick, every other and every third (the host's default);
 // on the boxes and on physics.
 BENCHMARK(BM_NetHostTick)
     ->ArgNames({"interval", "physics"})

@@ -140,6 +140,11 @@ public:
     const std::vector<std::string>& killBadges() const { return badges_; }
     std::vector<std::string>& killBadges() { return badges_; }
     const std::vector<Pickup>& pickups() const { return pickups_; }
+    // A joined player's mirror of the host's match takes the host's word for
+    // which pickups are there; out-of-range spots are ignored.
+    void SetPickupTaken(std::size_t spot, bool taken) {
+        if (spot < pickups_.size()) pickups_[spot].taken = taken;
+    }
     const std::vector<Noise>& noises() const { return noises_; }
     const Arena& arena() const { return arena_; }
     RandomGenerator& random() { return random_; }

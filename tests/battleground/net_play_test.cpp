@@ -257,6 +257,53 @@ TEST_F(NetPlay, HostAndPlayerPlayAMatchOnTheLocalNetwork) {
     EXPECT_FALSE(Toasted("主机已离开"));
 }
 
+// A pickup the host's player walks onto is gone from the joined player's
+// arena too, and the prompt beside it with it.
+TEST_F(NetPlay, APickupTakenOnTheHostIsGoneForThePlayer) {
+    GameManager::botNumber = 0;  // nobody else to take it
+    HostAndJoin();
+    OnClient();
+    Click("ToggleReady");
+    OnHost();
+    Click("ToggleReady");
+    ASSERT_TRUE(FramesUntil([&] { OnHost(); return Button::FindActive("StartMatch") != nullptr; }, 300));
+    Click("StartMatch");
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            OnHost();
+            bool host = Scene() == "battleground" && Manager() && Manager()->match;
+            OnClient();
+            return host && Scene() == "battleground" && Manager() && Manager()->match;
+        },
+        300));
+    OnHost();
+    BattleManager* h = Manager();
+    ASSERT_FALSE(h->PickupViews.empty());
+    const shooter::Pickup spot = h->match->pickups()[0];  // ammunition: anyone takes it
+    OnClient();
+    const int player = Manager()->localId;
+    // The player stands beside the spot, near enough to be offered it.
+    OnHost();
+    h->match->character(player).feet = spot.position + Vector3{1.6f, 0, 1.6f};
+    ASSERT_TRUE(FramesUntil([&] { OnClient(); return Shown("InteractionPrompt"); }, 120));
+    OnClient();
+    ASSERT_TRUE(Manager()->PickupViews[0].get()->activeSelf());
+    OnHost();
+    h->match->character(h->localId).feet = spot.position;
+    Frame();
+    OnHost();
+    ASSERT_TRUE(h->match->pickups()[0].taken);
+    EXPECT_FALSE(h->PickupViews[0].get()->activeSelf());
+    ASSERT_TRUE(FramesUntil([&] { OnClient(); return !Manager()->PickupViews[0].get()->activeSelf(); }, 30));
+    OnClient();
+    EXPECT_TRUE(Manager()->match->pickups()[0].taken);
+    Frame();
+    OnClient();
+    EXPECT_FALSE(Shown("InteractionPrompt"));
+    for (std::size_t i = 1; i < Manager()->PickupViews.size(); ++i)
+        EXPECT_TRUE(Manager()->PickupViews[i].get()->activeSelf()) << "pickup " << i;
+}
+
 // The host closes its game: the player, in its lobby or in the match, is
 // back on the front menu with the reason.
 TEST_F(NetPlay, PlayerWhoseHostLeavesIsBackOnTheFrontMenuWithTheReason) {

@@ -1,5 +1,6 @@
 #include "platform/shooter/net/net_client.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/shooter/net/enet_use.h"
@@ -100,6 +101,7 @@ void NetClient::Handle(const Message& m) {
         snapshotTick_ = s->tick;
         ackSequence_ = s->ackSequence;
         aliveCount_ = s->aliveCount;
+        pickupsTaken_ = s->pickupsTaken;
         for (const CharacterState& c : s->characters) At(c.id).state = c;
         if (history_.size() == kKeptSnapshots) history_.erase(history_.begin());
         history_.push_back(*s);
@@ -191,7 +193,24 @@ bool NetClient::Predicted(CharacterState& out) const {
     return true;
 }
 
+void NetClient::AdvanceView(double elapsed) {
+    if (snapshotTick_ == 0) return;
+    const double mark = snapshotTick_ - kInterpolationTicks;
+    if (!viewSet_ || std::fabs(viewTick_ - mark) > kInterpolationTicks) {
+        viewTick_ = mark;
+        viewSet_ = true;
+        return;
+    }
+    // A frame's worth on, a little of the way back to the mark (the two
+    // clocks never run quite alike), never past what the host has said.
+    constexpr double kPull = 0.1, kLongestFrame = 0.25;
+    viewTick_ += std::clamp(elapsed, 0.0, kLongestFrame) / Match::kTick;
+    viewTick_ += (mark - viewTick_) * kPull;
+    viewTick_ = std::min(viewTick_, static_cast<double>(snapshotTick_));
+}
+
 void NetClient::Service(double now) {
+    const double elapsed = now - clock_;
     clock_ = now;
     if (!impl_->host || !impl_->peer) return;
     if (connectAt_ < 0) connectAt_ = now;
@@ -222,6 +241,7 @@ void NetClient::Service(double now) {
         }
     }
     if (!joined() && now - connectAt_ >= kJoinTimeout) return Lose("连接超时");
+    AdvanceView(elapsed);
     enet_host_flush(impl_->host);
 }
 
@@ -239,14 +259,19 @@ void NetClient::SendInput(PlayerInput input) {
     // host counts a lobby full of inputs as a flood.
     if (!impl_->peer || !connected_ || characterId_ < 0 || snapshotTick_ == 0) return;
     input.sequence = ++sequence_;
-    std::vector<std::uint8_t> bytes = Encode(InputMessage{input});
-    SendBytes(impl_->peer, kStateChannel, bytes);
-    enet_host_flush(impl_->host);
     // Replayed as the host will read it, rounding and all.
-    if (std::optional<Message> sent = Decode(bytes.data(), bytes.size())) {
+    const std::vector<std::uint8_t> one = Encode(InputMessage{{input}});
+    if (std::optional<Message> read = Decode(one.data(), one.size())) {
         if (pending_.size() == kMaxPending) pending_.pop_front();
-        pending_.push_back(std::get<InputMessage>(*sent).input);
+        pending_.push_back(std::get<InputMessage>(*read).inputs.front());
     }
+    if (sequence_ % kInputSendInterval != 0) return;
+    // The newest few not yet applied, so one lost datagram loses nothing.
+    InputMessage m;
+    const std::size_t n = std::min(pending_.size(), kMaxInputsPerMessage);
+    m.inputs.assign(pending_.end() - static_cast<std::ptrdiff_t>(n), pending_.end());
+    SendBytes(impl_->peer, kStateChannel, Encode(m));
+    enet_host_flush(impl_->host);
 }
 
 }  // namespace jv::shooter::net

@@ -2,8 +2,8 @@
 
 // A player's end of a network battleground: it connects to a host, waits in
 // its lobby (ready or not) until the host starts, then sends its inputs
-// every tick and shows what the host's snapshots say. The latest snapshot is
-// applied as it comes; for drawing, the others are best shown a little in
+// (every other tick, the newest few together) and shows what the host's
+// snapshots say. The latest snapshot is applied as it comes; for drawing, the others are best shown a little in
 // the past, between two snapshots (Interpolated), and its own character a
 // little ahead: the inputs the host has not applied yet replayed on top of
 // the newest snapshot (Predicted).
@@ -46,8 +46,12 @@ public:
     // in seconds (it only has to rise).
     void Service(double now);
     void Service() { Service(clock_ + kServiceStep); }
-    // Stamps the next input sequence and sends it; nothing before the match
-    // has started (the first snapshot).
+    // Stamps the next input sequence; every kInputSendInterval-th goes out
+    // with the ones before it the host has not applied (up to
+    // kMaxInputsPerMessage), so a lost datagram loses no input and the host
+    // reads half as many. Nothing before the match has started (the first
+    // snapshot).
+    static constexpr std::uint32_t kInputSendInterval = 2;
     void SendInput(PlayerInput input);
 
     // The lobby: our ready flag (the host keeps it by our connection; one
@@ -75,11 +79,19 @@ public:
     std::uint32_t snapshotTick() const { return snapshotTick_; }
     std::uint32_t ackSequence() const { return ackSequence_; }
     std::uint8_t aliveCount() const { return aliveCount_; }
+    // The pickups as the newest snapshot has them, in the arena's order:
+    // taken (true) or there; empty before the first snapshot.
+    const std::vector<bool>& pickupsTaken() const { return pickupsTaken_; }
 
-    // The others are drawn this far behind the newest snapshot (100 ms), so
-    // there is nearly always a snapshot on each side of the drawn moment.
+    // The others are drawn about this far behind the newest snapshot (100 ms,
+    // two of the host's snapshot intervals), so there is a snapshot on each
+    // side of the drawn moment even when one is lost. The drawn moment runs
+    // on with our clock, a tick a frame, and is pulled gently toward that
+    // mark, so the others glide between snapshots instead of moving only
+    // when one arrives; it never passes the newest, and jumps to the mark
+    // when far from it (the first snapshot, a long stall).
     static constexpr double kInterpolationTicks = 6;
-    double ViewTick() const { return snapshotTick_ - kInterpolationTicks; }
+    double ViewTick() const { return viewTick_; }
     // A character at a host tick, between the two kept snapshots around it
     // (place and look blended; the rest from the earlier one). Before the
     // oldest kept or after the newest it holds that one: no guessing ahead.
@@ -95,6 +107,7 @@ public:
 
 private:
     void Handle(const Message& m);
+    void AdvanceView(double elapsed);
     void Lose(const std::string& reason);
     SeenCharacter& At(int id);
 
@@ -105,6 +118,8 @@ private:
     bool wantReady_ = false, sentReady_ = false;
     std::string lostReason_;
     double clock_ = 0, connectAt_ = -1;
+    double viewTick_ = 0;
+    bool viewSet_ = false;
     std::vector<RosterEntry> roster_;
     int rosterIndex_ = -1;
     int characterId_ = -1, networkId_ = -1, winnerId_ = -1;
@@ -113,6 +128,7 @@ private:
     std::uint8_t aliveCount_ = 0;
     std::vector<SeenCharacter> characters_;
     std::vector<KillEvent> kills_;
+    std::vector<bool> pickupsTaken_;
     // Recent snapshots, oldest first: 250 ms at one a tick.
     static constexpr std::size_t kKeptSnapshots = 15;
     std::vector<SnapshotMessage> history_;

@@ -154,12 +154,15 @@ struct NetHost::Impl {
         }
         if (auto* in = std::get_if<InputMessage>(&*m)) {
             if (channel != kStateChannel || peer.character < 0) return Drop(p, stats);
-            // Sequenced delivery already drops stale ones; an old sequence is
-            // no fault of the sender (it may have restarted its count).
-            if (peer.lastSequence != 0 && in->input.sequence <= peer.lastSequence) return;
-            peer.lastSequence = in->input.sequence;
-            peer.queued.push_back(in->input);
-            if (peer.queued.size() > kMaxQueuedInputs) peer.queued.pop_front();
+            // Each input is taken once, in order: those already had (sent
+            // again in case a datagram was lost) are skipped. An old sequence
+            // is no fault of the sender (it may have restarted its count).
+            for (const PlayerInput& input : in->inputs) {
+                if (peer.lastSequence != 0 && input.sequence <= peer.lastSequence) continue;
+                peer.lastSequence = input.sequence;
+                peer.queued.push_back(input);
+                if (peer.queued.size() > kMaxQueuedInputs) peer.queued.pop_front();
+            }
             return;
         }
         Drop(p, stats);  // the host's own messages have no business coming in
@@ -179,12 +182,17 @@ struct NetHost::Impl {
     int nextNetworkId = 1;  // 0 is the host's own player
     std::size_t announced = 0;
     bool endSent = false;
-    enet_uint32 countedSent = 0;  // the transport's own count, which wraps
+    // The transport's own counts, which wrap.
+    enet_uint32 countedSent = 0, countedSentPackets = 0, countedReceivedPackets = 0;
 
     void Flush(HostStats& stats) {
         enet_host_flush(host);
         stats.sentBytes += host->totalSentData - countedSent;
         countedSent = host->totalSentData;
+        stats.sentDatagrams += host->totalSentPackets - countedSentPackets;
+        countedSentPackets = host->totalSentPackets;
+        stats.receivedDatagrams += host->totalReceivedPackets - countedReceivedPackets;
+        countedReceivedPackets = host->totalReceivedPackets;
     }
 };
 
@@ -363,6 +371,7 @@ void NetHost::Tick() {
             snap.characters.push_back(StateOf(c));
             snap.aliveCount = static_cast<std::uint8_t>(snap.aliveCount + (c.alive ? 1 : 0));
         }
+        for (const Pickup& p : m.pickups()) snap.pickupsTaken.push_back(p.taken);
         // Encoded once; each receiver's own fields are written in before it goes.
         std::vector<std::uint8_t> bytes = Encode(snap);
         stats_.lastSnapshotBytes = bytes.size();

@@ -31,14 +31,17 @@ struct HostSettings {
     // entry stays in the roster, ready, without a character.
     bool hostPlays = true;
     float health = 100;  // a player's health, the host's own too
-    // Ticks between snapshots: 30 a second. Every datagram costs the host
+    // Ticks between snapshots: 20 a second. Every datagram costs the host
     // far more in the system than its bytes; the others are drawn 100 ms
-    // back and the own character predicted, so every other tick is enough.
-    int snapshotInterval = 2;
-    // Packets a connection may send: this many per tick on average, with a
-    // burst of half a second's worth for a stutter on its side.
-    int packetsPerTick = 3;
-    int packetBurst = 90;
+    // (two intervals) back and the own character predicted, so every third
+    // tick is enough.
+    int snapshotInterval = 3;
+    // Packets a connection may send: this many per tick on average (a player
+    // sends its inputs every other tick, so twice what it needs), with a
+    // burst of a second and a half of a player's sending for a stutter on
+    // either side.
+    int packetsPerTick = 1;
+    int packetBurst = 45;
 };
 
 struct HostStats {
@@ -47,6 +50,10 @@ struct HostStats {
     std::size_t lastSnapshotBytes = 0;
     std::size_t largestSnapshotBytes = 0;
     std::uint64_t sentBytes = 0;  // everything sent, the transport's own headers and resends included
+    // Datagrams through the socket, the transport's own (acks, pings) included:
+    // each one is a system call, which is most of what serving costs.
+    std::uint64_t sentDatagrams = 0;
+    std::uint64_t receivedDatagrams = 0;
 };
 
 class NetHost {

@@ -9,6 +9,8 @@ namespace {
 constexpr std::size_t kStateBytes = 17;
 constexpr std::size_t kSnapshotHeader = 11;
 constexpr std::size_t kSnapshotTail = 2;  // the receiver's own fall speed
+constexpr std::size_t kInputHeader = 6;  // type, newest sequence, count
+constexpr std::size_t kInputBytes = 7;
 constexpr int kMaxFallCenti = 32000;
 constexpr std::uint8_t kNoCharacter = 0xff;  // a roster entry before the match
 constexpr int kMaxPitchCenti = 9000;
@@ -155,13 +157,21 @@ bool ReadState(Reader& r, CharacterState& s) {
 
 void WriteSnapshot(Writer& w, const SnapshotMessage& m) {
     const std::size_t n = std::min(m.characters.size(), kMaxSnapshotCharacters);
-    w.out.reserve(w.out.size() + kSnapshotHeader + n * kStateBytes + kSnapshotTail);
+    w.out.reserve(w.out.size() + kSnapshotHeader + n * kStateBytes + 1 + kMaxPickups / 8 + kSnapshotTail);
     w.U8(static_cast<std::uint8_t>(MessageType::Snapshot));
     w.U32(m.tick);
     w.U32(m.ackSequence);
     w.U8(static_cast<std::uint8_t>(std::min<std::size_t>(m.aliveCount, n)));
     w.U8(static_cast<std::uint8_t>(n));
     for (std::size_t i = 0; i < n; ++i) WriteState(w, m.characters[i]);
+    const std::size_t pickups = std::min(m.pickupsTaken.size(), kMaxPickups);
+    w.U8(static_cast<std::uint8_t>(pickups));
+    for (std::size_t at = 0; at < pickups; at += 8) {
+        std::uint8_t bits = 0;
+        for (std::size_t i = at; i < std::min(at + 8, pickups); ++i)
+            if (m.pickupsTaken[i]) bits = static_cast<std::uint8_t>(bits | 1u << (i - at));
+        w.U8(bits);
+    }
     w.I16(ScaledToWire(m.fallSpeed, 100, kMaxFallCenti));
 }
 
@@ -238,14 +248,18 @@ std::vector<std::uint8_t> Encode(const Message& message) {
             w.Name(m.name);
         }
         void operator()(const InputMessage& m) {
-            const PlayerInput& in = m.input;
+            const std::size_t n = std::min(m.inputs.size(), kMaxInputsPerMessage);
             w.U8(static_cast<std::uint8_t>(MessageType::Input));
-            w.U32(in.sequence);
-            w.U8(static_cast<std::uint8_t>(StickToWire(in.moveX)));
-            w.U8(static_cast<std::uint8_t>(StickToWire(in.moveZ)));
-            w.U16(YawToWire(in.yaw));
-            w.I16(ScaledToWire(in.pitch, 100, kMaxPitchCenti));
-            w.U8(static_cast<std::uint8_t>(in.fire | in.reload << 1 | in.jump << 2 | in.crouch << 3));
+            w.U32(n == 0 ? 0 : m.inputs.back().sequence);
+            w.U8(static_cast<std::uint8_t>(n));  // none is refused on arrival
+            for (std::size_t i = m.inputs.size() - n; i < m.inputs.size(); ++i) {
+                const PlayerInput& in = m.inputs[i];
+                w.U8(static_cast<std::uint8_t>(StickToWire(in.moveX)));
+                w.U8(static_cast<std::uint8_t>(StickToWire(in.moveZ)));
+                w.U16(YawToWire(in.yaw));
+                w.I16(ScaledToWire(in.pitch, 100, kMaxPitchCenti));
+                w.U8(static_cast<std::uint8_t>(in.fire | in.reload << 1 | in.jump << 2 | in.crouch << 3));
+            }
         }
         void operator()(const WelcomeMessage& m) {
             w.U8(static_cast<std::uint8_t>(MessageType::Welcome));
@@ -320,23 +334,32 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
         }
         case MessageType::Input: {
             InputMessage m;
-            std::uint8_t mx, mz, flags;
-            std::uint16_t yaw;
-            std::int16_t pitch;
-            if (!r.U32(m.input.sequence) || !r.U8(mx) || !r.U8(mz) || !r.U16(yaw) || !r.I16(pitch) || !r.U8(flags))
-                return std::nullopt;
-            // -128 has no mirror image: only -127..127 are sticks.
-            if (mx == 0x80 || mz == 0x80 || std::abs(pitch) > kMaxPitchCenti || (flags & ~0x0f) != 0)
-                return std::nullopt;
-            m.input.moveX = static_cast<std::int8_t>(mx) / 127.0f;
-            m.input.moveZ = static_cast<std::int8_t>(mz) / 127.0f;
-            m.input.yaw = YawFromWire(yaw);
-            m.input.pitch = pitch / 100.0f;
-            m.input.fire = flags & 1;
-            m.input.reload = flags & 2;
-            m.input.jump = flags & 4;
-            m.input.crouch = flags & 8;
-            out = m;
+            std::uint32_t newest = 0;
+            std::uint8_t count = 0;
+            if (!r.U32(newest) || !r.U8(count) || count == 0 || count > kMaxInputsPerMessage) return std::nullopt;
+            // Sequences start at 1: the oldest one carried must be one.
+            if (newest < count || size != kInputHeader + count * kInputBytes) return std::nullopt;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                PlayerInput in;
+                std::uint8_t mx, mz, flags;
+                std::uint16_t yaw;
+                std::int16_t pitch;
+                if (!r.U8(mx) || !r.U8(mz) || !r.U16(yaw) || !r.I16(pitch) || !r.U8(flags)) return std::nullopt;
+                // -128 has no mirror image: only -127..127 are sticks.
+                if (mx == 0x80 || mz == 0x80 || std::abs(pitch) > kMaxPitchCenti || (flags & ~0x0f) != 0)
+                    return std::nullopt;
+                in.sequence = newest - (count - 1 - i);
+                in.moveX = static_cast<std::int8_t>(mx) / 127.0f;
+                in.moveZ = static_cast<std::int8_t>(mz) / 127.0f;
+                in.yaw = YawFromWire(yaw);
+                in.pitch = pitch / 100.0f;
+                in.fire = flags & 1;
+                in.reload = flags & 2;
+                in.jump = flags & 4;
+                in.crouch = flags & 8;
+                m.inputs.push_back(in);
+            }
+            out = std::move(m);
             break;
         }
         case MessageType::Welcome: {
@@ -351,8 +374,9 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
             SnapshotMessage m;
             std::uint8_t count = 0;
             if (!r.U32(m.tick) || !r.U32(m.ackSequence) || !r.U8(m.aliveCount) || !r.U8(count)) return std::nullopt;
+            // The pickups' count comes after the characters: the size is checked there.
             if (count > kMaxSnapshotCharacters || m.aliveCount > count ||
-                size != kSnapshotHeader + count * kStateBytes + kSnapshotTail)
+                size < kSnapshotHeader + count * kStateBytes + 1 + kSnapshotTail)
                 return std::nullopt;
             m.characters.resize(count);
             int alive = 0;
@@ -363,6 +387,19 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
                 alive += m.characters[i].alive ? 1 : 0;
             }
             if (alive != m.aliveCount) return std::nullopt;
+            std::uint8_t pickups = 0;
+            if (!r.U8(pickups) || pickups > kMaxPickups) return std::nullopt;
+            const std::size_t maskBytes = (pickups + 7u) / 8u;
+            if (size != kSnapshotHeader + count * kStateBytes + 1 + maskBytes + kSnapshotTail) return std::nullopt;
+            m.pickupsTaken.resize(pickups);
+            for (std::size_t at = 0; at < pickups; at += 8) {
+                std::uint8_t bits = 0;
+                r.U8(bits);
+                const std::size_t here = std::min<std::size_t>(8, pickups - at);
+                // Bits past the last pickup stay clear.
+                if (here < 8 && (bits >> here) != 0) return std::nullopt;
+                for (std::size_t i = 0; i < here; ++i) m.pickupsTaken[at + i] = (bits >> i & 1) != 0;
+            }
             std::int16_t fall;
             if (!r.I16(fall) || std::abs(fall) > kMaxFallCenti) return std::nullopt;
             m.fallSpeed = fall / 100.0f;

@@ -15,12 +15,14 @@
 
 namespace jv::shooter::net {
 
-constexpr std::uint8_t kProtocolVersion = 3;
+constexpr std::uint8_t kProtocolVersion = 4;
 constexpr std::size_t kMaxNameBytes = 32;         // UTF-8 bytes of a player name on the wire
 constexpr std::size_t kMaxSnapshotCharacters = 64;
 constexpr std::size_t kMaxMessageBytes = 1200;    // a snapshot stays inside one datagram
 constexpr float kMaxCoordinate = 320.0f;          // positions travel as centimetres in 16 bits
 constexpr std::size_t kMaxRosterEntries = 32;     // the host and its joined players in the lobby
+constexpr std::size_t kMaxInputsPerMessage = 4;   // a client's newest inputs, sent together
+constexpr std::size_t kMaxPickups = 64;           // pickup spots a snapshot tells about
 
 // Why a side closed the connection, carried by the transport's disconnect.
 enum class DisconnectReason : std::uint32_t {
@@ -50,8 +52,11 @@ struct HelloMessage {
     std::uint8_t version = kProtocolVersion;
     std::string name;
 };
+// A client's newest inputs, oldest first, with consecutive sequences (the
+// newest one's travels, the others' follow from it): a lost datagram's
+// inputs come again in the next one.
 struct InputMessage {
-    PlayerInput input;
+    std::vector<PlayerInput> inputs;
 };
 struct WelcomeMessage {
     std::uint8_t characterId = 0;
@@ -71,8 +76,11 @@ struct SnapshotMessage {
     std::uint32_t ackSequence = 0;  // the receiver's last input the host applied
     std::uint8_t aliveCount = 0;
     std::vector<CharacterState> characters;
+    // Each pickup spot in the arena's order: taken (true) or there to take.
+    // Travels after the characters, a bit each.
+    std::vector<bool> pickupsTaken;
     // The receiver's own character's vertical speed (m/s), which its
-    // prediction needs to replay a jump or a fall; travels after the list.
+    // prediction needs to replay a jump or a fall; travels last.
     float fallSpeed = 0;
 };
 struct JoinedMessage {
@@ -125,8 +133,10 @@ using Message = std::variant<HelloMessage, InputMessage, WelcomeMessage, Snapsho
 
 // Encoding clamps values into their wire ranges (and cuts names at a
 // character boundary to kMaxNameBytes); a snapshot with more than
-// kMaxSnapshotCharacters characters keeps the first ones, a roster with
-// more than kMaxRosterEntries entries likewise.
+// kMaxSnapshotCharacters characters keeps the first ones (and the first
+// kMaxPickups pickups), a roster with
+// more than kMaxRosterEntries entries likewise; an input message with more
+// than kMaxInputsPerMessage inputs keeps the newest ones.
 std::vector<std::uint8_t> Encode(const Message& message);
 // The same bytes for a snapshot, without copying it into a Message.
 std::vector<std::uint8_t> Encode(const SnapshotMessage& snapshot);

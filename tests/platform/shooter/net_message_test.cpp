@@ -30,6 +30,9 @@ SnapshotMessage ThreeCharacters() {
         s.characters.push_back(c);
     }
     s.aliveCount = 2;
+    // Ten pickup spots, the second and the tenth taken: two bytes of bits.
+    s.pickupsTaken.assign(10, false);
+    s.pickupsTaken[1] = s.pickupsTaken[9] = true;
     return s;
 }
 
@@ -46,7 +49,10 @@ std::vector<Message> EveryKind() {
     in.yaw = -90;  // travels as 270
     in.pitch = 45.25f;
     in.fire = in.crouch = true;
-    return {HelloMessage{kProtocolVersion, "小星"}, InputMessage{in}, WelcomeMessage{3, 2}, ThreeCharacters(),
+    PlayerInput before;
+    before.sequence = 76;
+    before.jump = true;
+    return {HelloMessage{kProtocolVersion, "小星"}, InputMessage{{before, in}}, WelcomeMessage{3, 2}, ThreeCharacters(),
             JoinedMessage{4, true, "机器人4"}, LeftMessage{4}, KillEvent{2, 5, "机器人7"}, EndMessage{1, "小星"},
             EndMessage{0, ""}, AnnounceMessage{kProtocolVersion, 47778, 3, 16, "小星的游戏"},
             ReadyMessage{true}, ReadyMessage{false}, TwoWaiting(), StartMessage{}};
@@ -62,7 +68,11 @@ TEST(ShooterNetMessage, EveryKindRoundTrips) {
         ASSERT_EQ(back->index(), m.index());
         EXPECT_EQ(Encode(*back), b) << "kind " << m.index();
     }
-    auto in = std::get<InputMessage>(*DecodeBytes(Encode(EveryKind()[1]))).input;
+    auto inputs = std::get<InputMessage>(*DecodeBytes(Encode(EveryKind()[1]))).inputs;
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0].sequence, 76u);
+    EXPECT_TRUE(inputs[0].jump && !inputs[0].fire);
+    const PlayerInput& in = inputs[1];
     EXPECT_EQ(in.sequence, 77u);
     EXPECT_NEAR(in.moveX, -1, 1e-6);
     EXPECT_NEAR(in.moveZ, 0.5f, 1.0f / 127);
@@ -76,6 +86,34 @@ TEST(ShooterNetMessage, EveryKindRoundTrips) {
     EXPECT_NEAR(s.characters[1].yaw, 271.5f, 0.01);
     EXPECT_FALSE(s.characters[1].alive);
     EXPECT_EQ(s.characters[2].health, 98);
+    EXPECT_EQ(s.pickupsTaken, ThreeCharacters().pickupsTaken);
+    for (std::size_t n : {0u, 1u, 8u, 9u, 64u}) {
+        SnapshotMessage p;
+        p.pickupsTaken.assign(n, true);
+        auto back = DecodeBytes(Encode(p));
+        ASSERT_TRUE(back) << n << " pickups";
+        EXPECT_EQ(std::get<SnapshotMessage>(*back).pickupsTaken, p.pickupsTaken) << n << " pickups";
+    }
+}
+
+// More inputs than a message carries: the newest go, with their sequences.
+TEST(ShooterNetMessage, AnInputMessageKeepsTheNewestInputs) {
+    InputMessage m;
+    for (std::uint32_t seq = 1; seq <= 6; ++seq) {
+        PlayerInput in;
+        in.sequence = seq;
+        in.yaw = static_cast<float>(seq);
+        m.inputs.push_back(in);
+    }
+    auto back = DecodeBytes(Encode(m));
+    ASSERT_TRUE(back);
+    const auto& got = std::get<InputMessage>(*back).inputs;
+    ASSERT_EQ(got.size(), kMaxInputsPerMessage);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].sequence, 3 + i);
+        EXPECT_NEAR(got[i].yaw, 3.0f + static_cast<float>(i), 0.01);
+    }
+    EXPECT_FALSE(DecodeBytes(Encode(InputMessage{})));  // nothing to say is refused
 }
 
 // A full arena's snapshot fits a datagram; the largest one the codec will
@@ -93,9 +131,16 @@ TEST(ShooterNetMessage, SnapshotsStayUnderTheDatagramBudget) {
     auto back = DecodeBytes(b);
     ASSERT_TRUE(back);
     EXPECT_EQ(std::get<SnapshotMessage>(*back).characters.size(), kMaxSnapshotCharacters);
+    s.pickupsTaken.assign(100, true);  // the pickups are capped likewise
+    b = Encode(s);
+    EXPECT_LE(b.size(), kMaxMessageBytes);
+    back = DecodeBytes(b);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(std::get<SnapshotMessage>(*back).pickupsTaken.size(), kMaxPickups);
     s.characters.resize(21);
     s.aliveCount = 21;
-    EXPECT_EQ(Encode(s).size(), 11u + 21u * 17u + 2u);  // 370 bytes for the standard 21
+    s.pickupsTaken.assign(12, false);
+    EXPECT_EQ(Encode(s).size(), 11u + 21u * 17u + 3u + 2u);  // 373 bytes for the standard 21 and 12 pickups
 }
 
 // A snapshot encoded once and stamped for each receiver is exactly what
@@ -166,15 +211,28 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
         {"no such type", {0}},
         {"type past the last", {13, 0, 0}},
         {"type 255", {255}},
-        {"input stick at -128", With(input, 5, 0x80)},
-        {"input unknown button bit", With(input, 11, 0x10)},
+        // Input layout: newest sequence, count, then 7 bytes per input
+        // (sticks, yaw, pitch, buttons) oldest first from byte 6.
+        {"input stick at -128", With(input, 6, 0x80)},
+        {"input unknown button bit", With(input, 12, 0x10)},
+        {"input the newest one's stick at -128", With(input, 14, 0x80)},
+        {"input the newest one's unknown button bit", With(input, 19, 0x10)},
         {"input pitch past 90", [&] {
              Bytes b = input;
-             b[9] = 0x29;  // 9001 centidegrees
-             b[10] = 0x23;
+             b[10] = 0x29;  // 9001 centidegrees
+             b[11] = 0x23;
              return b;
          }()},
         {"input one byte long", Cat(input, {0})},
+        {"input carrying none", {2, 5, 0, 0, 0, 0}},
+        {"input carrying more than the cap", [] {
+             Bytes b{2, 9, 0, 0, 0, static_cast<std::uint8_t>(kMaxInputsPerMessage + 1)};
+             b.resize(b.size() + 7 * (kMaxInputsPerMessage + 1), 0);
+             return b;
+         }()},
+        {"input count above what follows", With(input, 5, 3)},
+        {"input count below what follows", With(input, 5, 1)},
+        {"input sequences from before the first", With(With(input, 1, 1), 2, 0)},
         {"hello from another version", Named(1, {static_cast<std::uint8_t>(kProtocolVersion + 1)}, "小星")},
         {"hello without a name", Named(1, {kProtocolVersion}, "")},
         {"hello with a control character", Named(1, {kProtocolVersion}, "a\x01")},
@@ -207,6 +265,16 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
         {"announce of game port 0", Named(9, {kProtocolVersion, 0, 0, 1, 4}, "小星")},
         {"announce with more players than seats", Named(9, {kProtocolVersion, 1, 0, 5, 4}, "小星")},
         {"announce with no seats", Named(9, {kProtocolVersion, 1, 0, 0, 0}, "小星")},
+        // Then the pickups: their count at 62, two bytes of bits.
+        {"snapshot pickups past the cap", [&] {
+             Bytes b(snap.begin(), snap.begin() + 62);
+             b.push_back(kMaxPickups + 1);
+             b.resize(b.size() + 9, 0);
+             return Cat(b, {0, 0});
+         }()},
+        {"snapshot pickup count above what follows", With(snap, 62, 17)},
+        {"snapshot pickup count below what follows", With(snap, 62, 8)},
+        {"snapshot pickup bit past the last spot", With(snap, 64, 0x04)},
         {"snapshot fall speed past the cap", With(With(snap, snap.size() - 2, 0x01), snap.size() - 1, 0x7d)},
         {"ready flag not 0 or 1", {10, 2}},
         {"roster of nobody", {11, 0, 0}},
@@ -247,12 +315,13 @@ TEST(ShooterNetMessage, NamesAreCleanedBeforeTheyTravel) {
     EXPECT_EQ(std::get<HelloMessage>(*hello).name, cut);
     // Non-finite floats from a broken device travel as something sane.
     PlayerInput in;
+    in.sequence = 1;
     in.moveX = NAN;
     in.yaw = INFINITY;
     in.pitch = -1e9f;
-    auto back = DecodeBytes(Encode(InputMessage{in}));
+    auto back = DecodeBytes(Encode(InputMessage{{in}}));
     ASSERT_TRUE(back);
-    const PlayerInput& got = std::get<InputMessage>(*back).input;
+    const PlayerInput& got = std::get<InputMessage>(*back).inputs.at(0);
     EXPECT_EQ(got.moveX, 0);
     EXPECT_EQ(got.yaw, 0);
     EXPECT_EQ(got.pitch, -90);

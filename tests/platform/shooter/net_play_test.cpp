@@ -367,11 +367,12 @@ TEST(ShooterNetPlay, TheOwnCharacterIsPredictedAheadAndReconciledWithTheHost) {
     PlayerInput still;
     still.yaw = 30;
     hostTick();  // the first snapshot: inputs may go out now
-    for (int t = 0; t < 5; ++t) {
+    for (int t = 0; t < 6; ++t) {
         c.SendInput(still);
         hostTick();
     }
-    ASSERT_TRUE(net.PumpUntil([&] { return c.ackSequence() == 5 && c.pendingInputs() == 0; }));
+    hostTick();  // the last one came with the sixth and waits its turn
+    ASSERT_TRUE(net.PumpUntil([&] { return c.ackSequence() == 6 && c.pendingInputs() == 0; }));
     ASSERT_TRUE(c.Predicted(p));
     const Vector3 start = net.match.character(id).feet;
     EXPECT_NEAR(p.feet.x, start.x, 0.006);
@@ -390,7 +391,7 @@ TEST(ShooterNetPlay, TheOwnCharacterIsPredictedAheadAndReconciledWithTheHost) {
     EXPECT_NEAR(p.feet.z - seen.feet.z, std::cos(30 * 3.14159265f / 180) * ahead, 0.01);
     const CharacterState guessed = p;
     for (int t = 0; t < 4; ++t) hostTick();  // the host walks the queued steps, one a tick
-    ASSERT_TRUE(net.PumpUntil([&] { return c.ackSequence() == 9; }));
+    ASSERT_TRUE(net.PumpUntil([&] { return c.ackSequence() == 10; }));
     EXPECT_EQ(c.pendingInputs(), 0u);
     const Character& h = net.match.character(id);
     EXPECT_NEAR(guessed.feet.x, h.feet.x, 0.01);
@@ -499,7 +500,8 @@ TEST(ShooterNetPlay, OthersAreDrawnBetweenTwoSnapshots) {
     }
     ASSERT_TRUE(net.PumpUntil([&] { return net.clients[0]->snapshotTick() == 120; }));
     const NetClient& c = *net.clients[0];
-    EXPECT_EQ(c.ViewTick(), 114);
+    EXPECT_GE(c.ViewTick(), 120 - NetClient::kInterpolationTicks - 1.5);
+    EXPECT_LE(c.ViewTick(), 120 - NetClient::kInterpolationTicks + 1.5);
     bool someoneMoved = false;
     for (const Character& h : net.match.characters()) {
         const auto& f = feet[static_cast<std::size_t>(h.id)];
@@ -521,6 +523,57 @@ TEST(ShooterNetPlay, OthersAreDrawnBetweenTwoSnapshots) {
     EXPECT_TRUE(someoneMoved);  // or the blend above proves nothing
     CharacterState none;
     EXPECT_FALSE(c.Interpolated(63, 114, none));
+}
+
+// At the host's own snapshot rate the drawn moment moves on every frame by
+// about a tick, as the match does, not in steps when a snapshot comes; it
+// stays behind the newest snapshot, about the interpolation delay back.
+TEST(ShooterNetPlay, TheDrawnMomentGlidesBetweenSnapshots) {
+    Loopback net(13, 1, HostSettings{}.snapshotInterval);
+    net.AddBots(2);
+    const NetClient& c = *net.clients[0];
+    for (int t = 0; t < 60; ++t) net.Tick();  // settled
+    double last = c.ViewTick(), slowest = 1e9, fastest = 0, furthest = 0, nearest = 1e9;
+    for (int t = 0; t < 300; ++t) {
+        net.Tick();
+        const double step = c.ViewTick() - last, behind = c.snapshotTick() - c.ViewTick();
+        last = c.ViewTick();
+        slowest = std::min(slowest, step);
+        fastest = std::max(fastest, step);
+        furthest = std::max(furthest, behind);
+        nearest = std::min(nearest, behind);
+    }
+    EXPECT_GT(slowest, 0.8);
+    EXPECT_LT(fastest, 1.2);
+    EXPECT_GT(nearest, 1.0);
+    EXPECT_LT(furthest, NetClient::kInterpolationTicks + 1.5);
+}
+
+// A pickup a player walks onto on the host is gone on every client with
+// the next snapshot, the others still there; when it comes back on the
+// host it comes back on the clients.
+TEST(ShooterNetPlay, APickupTakenOnTheHostIsGoneOnTheClients) {
+    Loopback net(19, 2, HostSettings{}.snapshotInterval);
+    net.match.AddCharacter("木桩", -1, 100);  // so the match is not over at once
+    const std::size_t spots = net.match.pickups().size();
+    ASSERT_GE(spots, 2u);
+    for (int t = 0; t < 6; ++t) net.Tick();
+    for (auto& c : net.clients) EXPECT_EQ(c->pickupsTaken(), std::vector<bool>(spots, false));
+    // The first spot holds ammunition, which anyone takes.
+    Character& taker = net.match.character(net.clients[0]->characterId());
+    const Vector3 away = taker.feet;
+    taker.feet = net.match.pickups()[0].position;
+    for (int t = 0; t < 6; ++t) net.Tick();
+    ASSERT_TRUE(net.match.pickups()[0].taken);
+    std::vector<bool> want(spots, false);
+    want[0] = true;
+    for (auto& c : net.clients) EXPECT_EQ(c->pickupsTaken(), want);
+    net.match.character(taker.id).feet = away;
+    const int back = static_cast<int>(31 / Match::kTick);
+    for (int t = 0; t < back && net.match.pickups()[0].taken; ++t) net.Tick();
+    ASSERT_FALSE(net.match.pickups()[0].taken);
+    for (int t = 0; t < 6; ++t) net.Tick();
+    for (auto& c : net.clients) EXPECT_EQ(c->pickupsTaken(), std::vector<bool>(spots, false));
 }
 
 // A connection that speaks ENet but not our messages.
@@ -563,7 +616,7 @@ std::vector<std::uint8_t> InputBytes(std::uint32_t seq, float yaw, bool fire) {
     in.sequence = seq;
     in.yaw = yaw;
     in.fire = fire;
-    return Encode(InputMessage{in});
+    return Encode(InputMessage{{in}});
 }
 
 std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> b, std::size_t n) {
@@ -638,13 +691,63 @@ TEST(ShooterNetPlay, HostileTrafficLeavesTheHostServingAndNobodyActsForAnother) 
         EXPECT_EQ(net.host->playerCount(), 1 + (c.helloFirst && !c.expectDropped ? 1 : 0)) << c.what;
         EXPECT_FALSE(net.clients[0]->lost()) << c.what;
         EXPECT_GT(net.clients[0]->snapshotTick(), before) << c.what;
-        // The honest player's character looks where its own inputs say.
+        // The honest player's character looks where its own inputs say: its
+        // last or the one before (they travel two at a time).
         const Character& honest = net.match.character(net.clients[0]->characterId());
-        EXPECT_NEAR(honest.yaw, net.Scripted(0).yaw - 1, 0.02) << c.what;
+        const float said = net.Scripted(0).yaw;
+        EXPECT_TRUE(std::fabs(honest.yaw - (said - 1)) < 0.02f || std::fabs(honest.yaw - (said - 2)) < 0.02f)
+            << c.what << ": looks at " << honest.yaw << ", said " << said;
         if (c.ownYaw >= 0) {
             EXPECT_NEAR(net.match.character(raw.character).yaw, c.ownYaw, 0.01) << c.what;
         }
     }
+}
+
+// Inputs come two at a time with the ones before them the host may not
+// have: a lost datagram loses nothing, and the host plays each sequence
+// once, in order, one a tick, skipping what it already has.
+TEST(ShooterNetPlay, TheHostPlaysEachInputOnceInOrderWhateverComesTwice) {
+    Loopback net(7, 1, 1, false);
+    RawPeer raw(net.host->port());
+    ASSERT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return raw.connected;
+    }));
+    raw.Send(1, Encode(HelloMessage{kProtocolVersion, "远方"}));
+    raw.Send(1, Encode(ReadyMessage{true}));
+    ASSERT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return net.host->playerCount() == 2;
+    }));
+    net.StartMatch();
+    ASSERT_TRUE(net.PumpUntil([&] {
+        raw.Service();
+        return raw.character >= 0;
+    }));
+    auto batch = [](std::uint32_t first, std::uint32_t last) {
+        InputMessage m;
+        for (std::uint32_t seq = first; seq <= last; ++seq) {
+            PlayerInput in;
+            in.sequence = seq;
+            in.yaw = static_cast<float>(seq) * 10;
+            m.inputs.push_back(in);
+        }
+        return Encode(m);
+    };
+    // 1-2 arrive; 3-4 are lost and come again with 5-6; 5-6 once more with 7.
+    const std::vector<std::vector<std::uint8_t>> sent = {batch(1, 2), batch(3, 6), batch(5, 7)};
+    std::vector<float> looked;
+    for (std::size_t t = 0; t < 8; ++t) {
+        if (t < sent.size()) raw.Send(0, sent[t]);
+        net.Tick();
+        raw.Service();
+        looked.push_back(net.match.character(raw.character).yaw);
+    }
+    const std::vector<float> want = {10, 20, 30, 40, 50, 60, 70, 70};  // then the last one held
+    ASSERT_EQ(looked.size(), want.size());
+    for (std::size_t t = 0; t < want.size(); ++t) EXPECT_NEAR(looked[t], want[t], 0.01) << "tick " << t;
+    EXPECT_FALSE(raw.dropped);
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
 }
 
 // Datagrams that are not ENet at all, one over ENet's receive buffer: the
