@@ -30,6 +30,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/trace.h"
 #include "shell/match_controller.h"
+#include "shell/timed_match_controller.h"
 #include "shell/seats.h"
 
 namespace {
@@ -74,7 +75,12 @@ struct Result {
     double seconds = 0;  // from the release to the end (or to the stop)
     int winner = -1;     // seat (in capture the flag: 0 red, 1 blue), or -1 for a tie or no end
     bool teams = false;  // a capture-the-flag match
+    double clock = 0;    // a match on the clock (the deathmatch) runs this long by its rules; 0 for none
 };
+
+// A match on the clock is quick when it ends with its clock, not by 90 s.
+double QuickBar(const Result& r) { return std::max(90.0, r.clock + 1); }
+double LongBar(const Result& r) { return std::max(180.0, r.clock + 90); }
 
 // What a set-up's figures must meet. Capture the flag ends at the first
 // goal, which comes later than a last tank standing: most of its matches
@@ -122,6 +128,7 @@ Result Play(const std::string& scene, const Job& job, double limit) {
         r.seconds = static_cast<double>(session.world().frameCount() - release) / 60.0;
         auto* flags = dynamic_cast<FlagGameController*>(match);
         r.teams = flags != nullptr;
+        if (auto* timed = dynamic_cast<TimedMatchController*>(match)) r.clock = timed->matchSeconds;
         if (match->IsGameOver) {
             r.outcome = kEnded;
             if (flags) r.winner = flags->RedGoals > flags->BlueGoals ? 0 : flags->BlueGoals > flags->RedGoals ? 1 : -1;
@@ -185,8 +192,9 @@ int main(int argc, char** argv) {
     int seeds = 50, jobsN = 6;
     double limit = 300;
     std::vector<std::string> scenes = DefaultScenes();
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         std::string a = argv[i];
+        if (i + 1 >= argc) a.clear();  // an option without its value
         if (a == "--seeds") seeds = std::atoi(argv[i + 1]);
         else if (a == "--jobs") jobsN = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--limit") limit = std::atof(argv[i + 1]);
@@ -239,7 +247,9 @@ int main(int argc, char** argv) {
     if (results.size() != jobs.size()) std::fprintf(stderr, "jv_sweep: %zu of %zu runs came back\n", results.size(), jobs.size());
 
     std::printf("%d seeds a set-up, %.0f s limit. counted: matches a bot can still win; "
-                "humans-left: ended with only idle humans standing. wins: by seat, or red/blue team in capture the flag\n\n",
+                "humans-left: ended with only idle humans standing. wins: by seat, or red/blue team in capture the flag. "
+                "A match on the clock (the deathmatch) counts as <=90s when it ends with its clock, and as <=180s "
+                "within 90 s after it\n\n",
                 seeds, limit);
     std::printf("%-15s %-9s %7s %7s %6s %6s %7s %7s %7s %7s  %s\n", "scene", "humans", "counted", "humLeft", "<=90s",
                 "<=180s", "unended", "median", "p99", "max", "wins R/B/G/Y or red/blue (ties)");
@@ -267,9 +277,9 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 times.push_back(r.seconds);
-                if (r.seconds > 90) slow.push_back(r);
-                within90 += r.seconds <= 90;
-                within180 += r.seconds <= 180;
+                if (r.seconds > QuickBar(r)) slow.push_back(r);
+                within90 += r.seconds <= QuickBar(r);
+                within180 += r.seconds <= LongBar(r);
                 if (r.winner >= 0) ++wins[static_cast<size_t>(r.winner)];
                 else ++ties;
             }
