@@ -273,11 +273,7 @@ void BuildGhostScene() {
     // same way, so one seat nearly always lost.
     float a = Random::Range(0.0f, 360.0f) * kDeg2Rad;
     first->transform().SetPosition({kFirstGhostOffset * std::cos(a), kFirstGhostOffset * std::sin(a), 0});
-    // It faces away from the middle, toward the seat it is set nearest to.
-    // A ghost pushes along its facing while it turns to its prey: one that
-    // always started facing right first went for Blue and Yellow wherever
-    // it stood, and they were caught first twice as often as Red and Green.
-    first->transform().SetAngle2D(a * kRad2Deg);
+    // The controller turns it away from the middle as it lets it loose.
     first->SetActive(false);
     Ghost(*first, -1, true);
     auto* g = first->GetComponent<GhostAiPlayer>();

@@ -141,7 +141,8 @@ TEST_F(GhostMatchTest, TheWinnerCaughtAfterTheResultLeavesItUnchanged) {
 // The first ghost pushes along its facing while it turns to its prey, the
 // figure nearest to it: set loose with its back to its prey, as one always
 // facing right was on the left of the yard, it gave the seats on that side
-// a head start, and they won far more often than the others.
+// a head start, and they won far more often than the others. However it
+// is turned, its sheet stays upright.
 TEST_F(GhostMatchTest, TheFirstGhostNeverStartsWithItsBackToItsPrey) {
     std::array<int, 4> sides{};  // starts seen left below, right below, left above, right above
     for (int seed = 1; seed <= 16; ++seed) {
@@ -157,6 +158,10 @@ TEST_F(GhostMatchTest, TheFirstGhostNeverStartsWithItsBackToItsPrey) {
         const Vector2 at = ghost->transform().position2D();
         const Vector2 toPrey = hunter->Puck->transform().position2D() - at;
         EXPECT_GT(Vector2::Dot(ghost->transform().right().xy(), toPrey), 0);
+        Seconds(0.5);
+        Transform* sheet = ghost->transform().Find("Look");
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_NEAR(DeltaAngle(sheet->angle2D(), 0), 0, 0.5f) << "the sheet stays upright";
         ++sides[static_cast<size_t>((at.x > 0 ? 1 : 0) + (at.y > 0 ? 2 : 0))];
     }
     for (int k = 0; k < 4; ++k) EXPECT_GT(sides[static_cast<size_t>(k)], 0) << "the seeds start one on every side";
