@@ -273,6 +273,7 @@ void BuildGhostScene() {
     // same way, so one seat nearly always lost.
     float a = Random::Range(0.0f, 360.0f) * kDeg2Rad;
     first->transform().SetPosition({kFirstGhostOffset * std::cos(a), kFirstGhostOffset * std::sin(a), 0});
+    // The controller turns it away from the middle as it lets it loose.
     first->SetActive(false);
     Ghost(*first, -1, true);
     auto* g = first->GetComponent<GhostAiPlayer>();

@@ -2,6 +2,8 @@
 // ghost on the same stick, the end and what a late catch changes.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "games/ghost/ghost_ai_player.h"
@@ -134,6 +136,35 @@ TEST_F(GhostMatchTest, TheWinnerCaughtAfterTheResultLeavesItUnchanged) {
     Seconds(0.5);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(PlayerPrefs::GetInt(NewCountKey(k)), expected[k]) << k;
     EXPECT_LT(ShownAt("GameOverTie"), 0);
+}
+
+// The first ghost pushes along its facing while it turns to its prey, the
+// figure nearest to it: set loose with its back to its prey, as one always
+// facing right was on the left of the yard, it gave the seats on that side
+// a head start, and they won far more often than the others. However it
+// is turned, its sheet stays upright.
+TEST_F(GhostMatchTest, TheFirstGhostNeverStartsWithItsBackToItsPrey) {
+    std::array<int, 4> sides{};  // starts seen left below, right below, left above, right above
+    for (int seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Random::InitState(static_cast<std::uint64_t>(seed));
+        StoreSeats(1, 1, 0);
+        Load("Ghost");
+        Seconds(1.25);
+        GameObject* ghost = SceneGhost();
+        ASSERT_NE(ghost, nullptr) << "released";
+        GhostAiPlayer* hunter = ghost->GetComponent<GhostAiPlayer>();
+        ASSERT_NE(hunter->Puck.get(), nullptr) << "it has its prey";
+        const Vector2 at = ghost->transform().position2D();
+        const Vector2 toPrey = hunter->Puck->transform().position2D() - at;
+        EXPECT_GT(Vector2::Dot(ghost->transform().right().xy(), toPrey), 0);
+        Seconds(0.5);
+        Transform* sheet = ghost->transform().Find("Look");
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_NEAR(DeltaAngle(sheet->angle2D(), 0), 0, 0.5f) << "the sheet stays upright";
+        ++sides[static_cast<size_t>((at.x > 0 ? 1 : 0) + (at.y > 0 ? 2 : 0))];
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_GT(sides[static_cast<size_t>(k)], 0) << "the seeds start one on every side";
 }
 
 // The last two caught in the same step: the tie, and its zeros.
