@@ -1,7 +1,9 @@
 #include "games/ninja/ninja_scene.h"
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "games/colour_dash/box_life_time.h"
 #include "games/ninja/child_script.h"
@@ -19,6 +21,7 @@
 #include "platform/physics3d/physics3d.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/player_prefs.h"
 #include "shell/destroy_by_time.h"
 #include "shell/match_scene.h"
 #include "shell/seats.h"
@@ -45,7 +48,8 @@ constexpr int kShurikensPerBurst = 8;
 constexpr float kShurikenStart = 1.5f;  // clear of the grabber's own rig
 constexpr float kShurikenLife = 2;      // 20 units/s are across the arena by then
 
-constexpr float kStart[4][2] = {{-4, 1.5f}, {4, 1.5f}, {-4, -2}, {4, -2}};  // as far from every wall
+constexpr float kStart[4][2] = {{-4, 1.5f}, {4, 1.5f}, {-4, -2}, {4, -2}};  // each seat's own, as far from every wall
+constexpr int kClockwise[4] = {0, 1, 3, 2};  // the seats round their spots from the upper left
 constexpr float kSpawn[][2] = {{-4, -3}, {4, -3}, {0, 3.3f}, {0, -1}, {-7, 3.5f}, {7, 3.5f}};
 
 const Color kSkin = Color::Hex(0xFFCC80), kSteel = Color::Hex(0xCFD8DC), kCloth = Color::Hex(0x263238);
@@ -214,7 +218,27 @@ GameObject* Sword(GameObject& root, GameObject& arm, NinjaScript& ninja, Vector3
     return w;
 }
 
-Rig BuildNinja(int seat, bool bot, NinjaGameController& controller) {
+// Under gravity the upper row is the better start: a bot from there wins
+// half as often again as one from the lower row. A human keeps its
+// colour's own spot, where it looks for its ninja; the bots turn round the
+// spots left by a seeded draw, so no bot seat holds the upper row for good.
+std::array<Vector3, 4> StartSpots() {
+    const int players = PlayerPrefs::GetInt(keys::kPlayerNumers), needBot = PlayerPrefs::GetInt(keys::kNeedBot);
+    std::array<Vector3, 4> at;
+    for (size_t k = 0; k < 4; ++k) at[k] = {kStart[k][0], kStart[k][1], 0};
+    std::vector<size_t> turning;  // in clockwise order
+    for (int k : kClockwise)
+        if (SeatRoleFor(players, needBot, k) == SeatRole::Bot) turning.push_back(static_cast<size_t>(k));
+    if (turning.size() < 2) return at;
+    const size_t n = turning.size(), turn = static_cast<size_t>(Random::Range(0, static_cast<int>(n)));
+    for (size_t i = 0; i < n; ++i) {
+        const size_t to = turning[(i + turn) % n];
+        at[turning[i]] = {kStart[to][0], kStart[to][1], 0};
+    }
+    return at;
+}
+
+Rig BuildNinja(int seat, bool bot, Vector3 at, NinjaGameController& controller) {
     const size_t s = static_cast<size_t>(seat);
     Rig rig;
     GameObject* root = CreateObject(kSeatObjectNames[s]);
@@ -223,11 +247,11 @@ Rig BuildNinja(int seat, bool bot, NinjaGameController& controller) {
     root->layer = kNinjaLayer0 + seat;
     const std::string colour = SeatColorName(seat);
     const std::string team = std::string(kSeatKeyPrefixes[s]) + "Team";
-    const Vector3 at{kStart[s][0], kStart[s][1], 0};
     auto* ninja = root->AddComponent<NinjaScript>();
     ninja->IsAiPlayer = bot;
     ninja->MyTag = team;
     ninja->MoveSpeed = bot ? kBotMoveSpeed : kHumanMoveSpeed;
+    ninja->BotMoveSpeed = kBotMoveSpeed;
     ninja->HorizontalAxys = bot ? "" : "Horizontal" + colour;
     ninja->VertivcalAxys = bot ? "" : "Vertical" + colour;
     ninja->Punch1 = {"punch_hit1"};
@@ -426,16 +450,17 @@ void BuildNinjaScene() {
     }
 
     // Humans first, then the bots: the order callbacks see the ninjas in.
+    const std::array<Vector3, 4> starts = StartSpots();
     std::array<Rig, 4> humans;
     std::array<Rig, 4> bots;
     for (int k = 0; k < 4; ++k) {
-        humans[static_cast<size_t>(k)] = BuildNinja(k, false, *controller);
+        humans[static_cast<size_t>(k)] = BuildNinja(k, false, starts[static_cast<size_t>(k)], *controller);
         controller->Player[static_cast<size_t>(k)] = humans[static_cast<size_t>(k)].root;
         auto* p = humans[static_cast<size_t>(k)].root->GetComponent<NinjaScript>();
         controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));
     }
     for (int k = 1; k < 4; ++k) {
-        bots[static_cast<size_t>(k)] = BuildNinja(k, true, *controller);
+        bots[static_cast<size_t>(k)] = BuildNinja(k, true, starts[static_cast<size_t>(k)], *controller);
         controller->AIPlayer.push_back(bots[static_cast<size_t>(k)].root);
     }
     for (int k = 0; k < 4; ++k) {

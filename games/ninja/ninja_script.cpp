@@ -16,6 +16,9 @@ NinjaScript::NinjaScript() {
 
 void NinjaScript::BecomeBot() {
     IsAiPlayer = true;
+    // Red's own ninja, made a bot, would keep the stick's speed and push
+    // fifteen times as hard as the other bots.
+    MoveSpeed = BotMoveSpeed;
     NeedTime = Random::Range(0.5f, 1.5f);
     CheckTarget = gameObject().GetComponentInChildren<ObjectSense3D>(true);
     if (ObjectSense3D* sense = CheckTarget.get()) sense->SetEnabled(true);

@@ -26,6 +26,7 @@ public:
     AudioClip Punch1, Punch2, WHOOSH1, WHOOSH2;
     Ref<AudioSource> Source;
     float MoveSpeed = 10;
+    float BotMoveSpeed = 2;  // a bot pushes by a position, not a stick: its own speed
     Ref<Rigidbody> rb;
     std::string HorizontalAxys, VertivcalAxys;
     bool IsSMove = false;

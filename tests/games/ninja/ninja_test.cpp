@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "games/ninja/ninja_game_controller.h"
@@ -211,6 +212,54 @@ TEST_F(NinjaTest, BoxesFreeTheirPointsWhenTakenOrExpiredAndComeBackAtMostThreeAt
         bool named = false;
         for (auto& p : c->SpawnPosition) named = named || p->name == b->name;
         EXPECT_TRUE(named) << b->name << " is named after its spawn point";
+    }
+}
+
+// Where each seat's ninja starts, over a run of seeds: humans keep their
+// colour's spot, every bot seat gets each spot the humans left, and in a
+// bots-only match Red's own ninja, made a bot, pushes like the others.
+TEST_F(NinjaTest, HumansKeepTheirStartsAndTheBotSeatsTurnRoundTheRest) {
+    struct BotsOnly {
+        explicit BotsOnly(bool on) { SetBotsOnly(on); }
+        ~BotsOnly() { SetBotsOnly(false); }
+    };
+    struct Case {
+        int players, needBot;
+        bool botsOnly;
+        int humans;  // the first seats
+    };
+    const Case cases[] = {{4, 0, true, 0}, {1, 1, false, 1}, {2, 1, false, 2}, {3, 1, false, 3}};
+    auto key = [](Vector3 p) { return std::to_string(std::lround(p.x)) + "," + std::to_string(std::lround(p.y * 2)); };
+    for (const Case& c : cases) {
+        BotsOnly only(c.botsOnly);
+        std::array<Vector3, 4> own{};
+        std::array<std::set<std::string>, 4> spots;
+        for (unsigned seed = 1; seed <= 24; ++seed) {
+            world.random().Seed(seed);
+            StoreSeats(c.players, c.needBot, 0);
+            Load("Ninja");
+            Seconds(0.1);  // the seats are occupied; nobody moves before the start
+            std::set<std::string> taken;
+            for (int k = 0; k < 4; ++k) {
+                const size_t s = static_cast<size_t>(k);
+                const Vector3 at = Ninja(k)->TorsoObject->transform().position();
+                if (k < c.humans) {
+                    if (seed == 1) own[s] = at;
+                    EXPECT_LT((at - own[s]).magnitude(), 1e-4f) << c.players << " players, seat " << k;
+                }
+                spots[s].insert(key(at));
+                taken.insert(key(at));
+            }
+            EXPECT_EQ(taken.size(), 4u) << "a spot each, seed " << seed;
+            if (c.botsOnly) {
+                Seconds(1.3);
+                EXPECT_TRUE(Ninja(0)->IsAiPlayer);
+                EXPECT_FLOAT_EQ(Ninja(0)->MoveSpeed, Ninja(1)->MoveSpeed) << "seed " << seed;
+            }
+        }
+        for (int k = c.humans; k < 4; ++k)
+            EXPECT_EQ(spots[static_cast<size_t>(k)].size(), static_cast<size_t>(4 - c.humans))
+                << c.players << " players, seat " << k;
     }
 }
 
