@@ -15,9 +15,6 @@ namespace {
 // anything a bot could tell apart: a piece this near a yes/no line is left
 // to the physics query.
 constexpr double kSlack = 1e-3;
-// The physics rounds polygon corners with a thin skin (a hundredth of a
-// unit); a box is unsure up to this far past its outline.
-constexpr double kSkin = 0.05;
 constexpr double kNone = std::numeric_limits<double>::infinity();
 
 struct P {
@@ -110,36 +107,6 @@ Seen RayBox(P origin, P dir, P centre, double angle, double hx, double hy) {
 
 }  // namespace
 
-std::vector<Component*> DashField::Overlap(Vector3 centre, float radius, int layerMask) const {
-    auto physics = [&] {
-        std::vector<Collider2D*> found = Physics2D::OverlapCircleAll(centre.xy(), radius, layerMask);
-        return std::vector<Component*>(found.begin(), found.end());
-    };
-    if ((layerMask & ~(1 << boxLayer_)) != 0 || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !(radius >= 0))
-        return physics();
-    boxes_.erase(std::remove_if(boxes_.begin(), boxes_.end(), [](const Ref<BoxCollider2D>& b) { return !b; }), boxes_.end());
-    const bool triggers = Physics2D::queriesHitTriggers();
-    std::vector<Component*> found;
-    for (const Ref<BoxCollider2D>& ref : boxes_) {
-        BoxCollider2D* box = ref.get();
-        // A box on its way out is still in the physics world until it goes.
-        if (!box->isActiveAndEnabled() || (box->isTrigger && !triggers)) continue;
-        if (!((layerMask >> (box->gameObject().layer & 31)) & 1)) continue;
-        const Transform& t = box->transform();
-        const Vector3 scale = t.lossyScale();
-        const P middle = WorldPoint(*box, {0, 0});
-        const P local = Turn(P{centre.x - middle.x, centre.y - middle.y}, -t.angle2D());
-        const double dx = std::max(0.0, std::fabs(local.x) - std::fabs(0.5 * box->size.x * scale.x));
-        const double dy = std::max(0.0, std::fabs(local.y) - std::fabs(0.5 * box->size.y * scale.y));
-        const double d = std::sqrt(dx * dx + dy * dy);
-        if (d < radius - kSlack) found.push_back(box);
-        else if (d <= radius + kSkin) return physics();
-    }
-    // The physics lists what it finds by age.
-    std::sort(found.begin(), found.end(), [](Component* a, Component* b) { return a->Generation() < b->Generation(); });
-    return found;
-}
-
 DashField::Ahead DashField::PhysicsWallAhead(Vector2 origin, Vector2 direction, float turnDistance) {
     RaycastHit2D hit = Physics2D::Raycast(origin, direction);
     return !hit ? Ahead::Nothing : hit.distance <= turnDistance ? Ahead::Near : Ahead::Far;
@@ -188,7 +155,7 @@ DashField::Ahead DashField::WallAhead(Vector2 origin, Vector2 direction, float t
         const Vector2 at = rb->position();
         see(RayCircle(o, dir, {at.x, at.y}, radius));
     }
-    for (const Ref<BoxCollider2D>& ref : boxes_) {
+    for (const Ref<BoxCollider2D>& ref : boxes_.boxes()) {
         const BoxCollider2D* box = ref.get();
         if (!box || !box->isActiveAndEnabled() || box->isTrigger) continue;
         if (box->attachedRigidbody()) return physics();  // the boxes stand on their own

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "games/colour_dash/box_list_search.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/physics2d/physics2d.h"
@@ -19,18 +20,20 @@ namespace jv {
 class DashField final : public SenseSearch {
 public:
     // The boxes' layer: a search for any other layer goes to the physics.
-    explicit DashField(int boxLayer) : boxLayer_(boxLayer) {}
+    explicit DashField(int boxLayer) : boxes_(boxLayer) {}
 
     void AddWalls(EdgeCollider2D* walls) {
         walls_.emplace_back();
         walls_.back().ref = walls;
     }
     void AddFigure(Collider2D* figure) { figures_.emplace_back(figure); }
-    void AddBox(BoxCollider2D* box) { boxes_.emplace_back(box); }
+    void AddBox(BoxCollider2D* box) { boxes_.Add(box); }
 
     // The boxes overlapping the circle, as Physics2D::OverlapCircleAll gives
     // them (the sensors on the boxes' layer only ever ask for boxes).
-    std::vector<Component*> Overlap(Vector3 centre, float radius, int layerMask) const override;
+    std::vector<Component*> Overlap(Vector3 centre, float radius, int layerMask) const override {
+        return boxes_.Overlap(centre, radius, layerMask);
+    }
 
     // Physics2D::Raycast(origin, direction) of every layer, as far as a
     // wandering bot reads it: whether it hits, and if so whether within
@@ -41,7 +44,6 @@ public:
     static Ahead PhysicsWallAhead(Vector2 origin, Vector2 direction, float turnDistance);
 
 private:
-    int boxLayer_;
     // The walls stand still: their segments are worked out again only when
     // their transform changes.
     struct Walls {
@@ -51,7 +53,7 @@ private:
     };
     mutable std::vector<Walls> walls_;
     std::vector<Ref<Collider2D>> figures_;
-    mutable std::vector<Ref<BoxCollider2D>> boxes_;  // gone ones are dropped as they are met
+    BoxListSearch boxes_;
 };
 
 }  // namespace jv

@@ -1,0 +1,72 @@
+#include "games/colour_dash/box_list_search.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/transform.h"
+
+namespace jv {
+
+namespace {
+// Far above float rounding at an arena's sizes, far below anything a bot
+// could tell apart.
+constexpr double kSlack = 1e-3;
+// The physics rounds polygon corners with a thin skin (a hundredth of a
+// unit): a box is unsure up to this far past its outline.
+constexpr double kSkin = 0.05;
+}  // namespace
+
+const std::vector<Ref<BoxCollider2D>>& BoxListSearch::boxes() const {
+    boxes_.erase(std::remove_if(boxes_.begin(), boxes_.end(), [](const Ref<BoxCollider2D>& b) { return !b; }), boxes_.end());
+    return boxes_;
+}
+
+std::vector<Component*> BoxListSearch::Overlap(Vector3 centre, float radius, int layerMask) const {
+    auto physics = [&] {
+        std::vector<Collider2D*> found = Physics2D::OverlapCircleAll(centre.xy(), radius, layerMask);
+        return std::vector<Component*>(found.begin(), found.end());
+    };
+    if ((layerMask & ~(1 << layer_)) != 0 || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !(radius >= 0))
+        return physics();
+    const bool triggers = Physics2D::queriesHitTriggers();
+    std::vector<Component*> found;
+    found.reserve(boxes().size());
+    for (const Ref<BoxCollider2D>& ref : boxes_) {
+        BoxCollider2D* box = ref.get();
+        // A box on its way out is still in the physics world until it goes.
+        if (!box->isActiveAndEnabled() || (box->isTrigger && !triggers)) continue;
+        if (!((layerMask >> (box->gameObject().layer & 31)) & 1)) continue;
+        if (!(box->offset == Vector2{})) return physics();
+        // Where the physics has the box: a body's own pose (a script may
+        // have moved the transform since the step), or the box's own.
+        const Rigidbody2D* rb = box->attachedRigidbody();
+        if (rb && &rb->gameObject() != &box->gameObject()) return physics();
+        if (rb && (!rb->isActiveAndEnabled() || !rb->simulated())) continue;
+        const Transform& t = box->transform();
+        const Vector2 at = rb ? rb->position() : t.position2D();
+        const Vector3 scale = t.lossyScale();
+        const double hx = std::fabs(0.5 * box->size.x * scale.x), hy = std::fabs(0.5 * box->size.y * scale.y);
+        const double px = centre.x - static_cast<double>(at.x), py = centre.y - static_cast<double>(at.y);
+        // Plainly clear of the circle or plainly inside it whichever way the box is turned.
+        const double reach = std::sqrt(hx * hx + hy * hy), far = radius + reach + kSkin, apart = px * px + py * py;
+        if (apart > far * far) continue;
+        const double near = radius - reach - kSlack;
+        if (near > 0 && apart < near * near) {
+            found.push_back(box);
+            continue;
+        }
+        const double angle = rb ? rb->rotation() : t.angle2D();
+        const double r = angle * (3.14159265358979323846 / 180.0), c = std::cos(r), s = std::sin(r);
+        const double lx = px * c + py * s, ly = -px * s + py * c;  // in the box's frame
+        const double dx = std::max(0.0, std::fabs(lx) - hx), dy = std::max(0.0, std::fabs(ly) - hy);
+        const double d = std::sqrt(dx * dx + dy * dy);
+        if (d < radius - kSlack) found.push_back(box);
+        else if (d <= radius + kSkin) return physics();
+    }
+    // The physics lists what it finds by age.
+    std::sort(found.begin(), found.end(), [](Component* a, Component* b) { return a->Generation() < b->Generation(); });
+    return found;
+}
+
+}  // namespace jv
