@@ -35,7 +35,6 @@ struct ContactInfo {
 };
 const ContactInfo kNoContactInfo;
 
-
 // Whether two boxes overlap, as Bullet's box-box test decides it before it
 // works out any contact point: the 15 axes of the separating-axis test, with
 // the same small allowance on the edge-by-edge axes. Each box is its half
@@ -43,18 +42,26 @@ const ContactInfo kNoContactInfo;
 bool BoxesOverlap(const btTransform& a, const btVector3& ha, const btTransform& b, const btVector3& hb) {
     const btMatrix3x3& ra = a.getBasis();
     const btMatrix3x3& rb = b.getBasis();
-    // b's axes in a's frame, and the centres' offset in a's frame.
-    double r[3][3], q[3][3], t[3];
+    const double A[3] = {ha.x(), ha.y(), ha.z()}, B[3] = {hb.x(), hb.y(), hb.z()};
     const btVector3 d = b.getOrigin() - a.getOrigin();
+    // Either box's middle inside the other (a barrel afloat, most steps):
+    // no axis can part them.
+    double t[3], u[3];
+    for (int i = 0; i < 3; ++i) {
+        t[i] = static_cast<double>(ra.getColumn(i).dot(d));
+        u[i] = static_cast<double>(rb.getColumn(i).dot(d));
+    }
+    if (std::fabs(t[0]) < A[0] && std::fabs(t[1]) < A[1] && std::fabs(t[2]) < A[2]) return true;
+    if (std::fabs(u[0]) < B[0] && std::fabs(u[1]) < B[1] && std::fabs(u[2]) < B[2]) return true;
+    // b's axes in a's frame.
+    double r[3][3], q[3][3];
     for (int i = 0; i < 3; ++i) {
         const btVector3 ai = ra.getColumn(i);
-        t[i] = static_cast<double>(ai.dot(d));
         for (int j = 0; j < 3; ++j) {
             r[i][j] = static_cast<double>(ai.dot(rb.getColumn(j)));
             q[i][j] = std::fabs(r[i][j]);
         }
     }
-    const double A[3] = {ha.x(), ha.y(), ha.z()}, B[3] = {hb.x(), hb.y(), hb.z()};
     for (int i = 0; i < 3; ++i)
         if (std::fabs(t[i]) - (A[i] + B[0] * q[i][0] + B[1] * q[i][1] + B[2] * q[i][2]) > 0) return false;
     for (int j = 0; j < 3; ++j) {
@@ -77,6 +84,7 @@ bool BoxesOverlap(const btTransform& a, const btVector3& ha, const btTransform& 
     }
     return true;
 }
+
 }  // namespace
 
 struct Collider::Shape {
