@@ -17,9 +17,19 @@ constexpr double kSlack = 1e-3;
 constexpr double kSkin = 0.05;
 }  // namespace
 
-const std::vector<Ref<BoxCollider2D>>& BoxListSearch::boxes() const {
-    boxes_.erase(std::remove_if(boxes_.begin(), boxes_.end(), [](const Ref<BoxCollider2D>& b) { return !b; }), boxes_.end());
-    return boxes_;
+const std::vector<BoxCollider2D*>& BoxListSearch::Live() const {
+    const ObjectTable& table = CurrentObjectTable();
+    if (&table != table_ || table.releases() != releases_) {
+        boxes_.erase(std::remove_if(boxes_.begin(), boxes_.end(), [](Listed& b) { return !(b.raw = b.ref.get()); }),
+                     boxes_.end());
+        table_ = &table;
+        releases_ = table.releases();
+        listed_ = 0;
+        live_.clear();
+    }
+    // Boxes listed since are fresh.
+    for (; listed_ < boxes_.size(); ++listed_) live_.push_back(boxes_[listed_].raw);
+    return live_;
 }
 
 std::vector<Component*> BoxListSearch::Overlap(Vector3 centre, float radius, int layerMask) const {
@@ -30,10 +40,10 @@ std::vector<Component*> BoxListSearch::Overlap(Vector3 centre, float radius, int
     if ((layerMask & ~(1 << layer_)) != 0 || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !(radius >= 0))
         return physics();
     const bool triggers = Physics2D::queriesHitTriggers();
-    std::vector<Component*> found;
-    found.reserve(boxes().size());
-    for (const Ref<BoxCollider2D>& ref : boxes_) {
-        BoxCollider2D* box = ref.get();
+    // Kept between searches: they come every frame.
+    static thread_local std::vector<Component*> found;
+    found.clear();
+    for (BoxCollider2D* box : Live()) {
         // A box on its way out is still in the physics world until it goes.
         if (!box->isActiveAndEnabled() || (box->isTrigger && !triggers)) continue;
         if (!((layerMask >> (box->gameObject().layer & 31)) & 1)) continue;

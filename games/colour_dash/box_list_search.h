@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -19,15 +20,27 @@ namespace jv {
 class BoxListSearch final : public SenseSearch {
 public:
     explicit BoxListSearch(int layer) : layer_(layer) {}
-    void Add(BoxCollider2D* box) { boxes_.emplace_back(box); }
+    void Add(BoxCollider2D* box) { boxes_.push_back({Ref<BoxCollider2D>(box), box}); }
 
     std::vector<Component*> Overlap(Vector3 centre, float radius, int layerMask) const override;
-    // The listed boxes still there.
-    const std::vector<Ref<BoxCollider2D>>& boxes() const;
+
+    // The listed boxes still there, as plain pointers: good until the next
+    // call, or until an object goes.
+    const std::vector<BoxCollider2D*>& Live() const;
 
 private:
+    struct Listed {
+        Ref<BoxCollider2D> ref;
+        BoxCollider2D* raw;
+    };
     int layer_;
-    mutable std::vector<Ref<BoxCollider2D>> boxes_;  // gone ones are dropped as they are met
+    // Sensors search every frame: the handles are looked at again only
+    // after some object of the world went (the table counts its releases).
+    mutable std::vector<Listed> boxes_;
+    mutable std::vector<BoxCollider2D*> live_;
+    mutable const ObjectTable* table_ = nullptr;
+    mutable std::uint64_t releases_ = 0;
+    mutable size_t listed_ = 0;
 };
 
 }  // namespace jv

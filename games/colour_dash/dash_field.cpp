@@ -155,9 +155,8 @@ DashField::Ahead DashField::WallAhead(Vector2 origin, Vector2 direction, float t
         const Vector2 at = rb->position();
         see(RayCircle(o, dir, {at.x, at.y}, radius));
     }
-    for (const Ref<BoxCollider2D>& ref : boxes_.boxes()) {
-        const BoxCollider2D* box = ref.get();
-        if (!box || !box->isActiveAndEnabled() || box->isTrigger) continue;
+    for (const BoxCollider2D* box : boxes_.Live()) {
+        if (!box->isActiveAndEnabled() || box->isTrigger) continue;
         if (box->attachedRigidbody()) return physics();  // the boxes stand on their own
         const Vector3 scale = box->transform().lossyScale();
         see(RayBox(o, dir, WorldPoint(*box, {0, 0}), box->transform().angle2D(), std::fabs(0.5 * box->size.x * scale.x),
