@@ -296,11 +296,24 @@ struct Physics3DSystem::Impl {
         GameObject* target = &self->gameObject();
         if (target->IsDestroying()) return;
         Ref<GameObject> targetRef(target);
+        // Only a callback can make the handles go stale, and only by letting
+        // an object go: they are looked at again only once the world's
+        // table has released something (or is another world's).
+        const ObjectTable* table = &CurrentObjectTable();
+        std::uint64_t releases = table->releases();
+        bool targetThere = true, otherThere = true;
         // By index: a callback may add components.
-        for (size_t i = 0; targetRef && i < target->components().size(); ++i) {
+        for (size_t i = 0;; ++i) {
+            if (&CurrentObjectTable() != table || table->releases() != releases) {
+                table = &CurrentObjectTable();
+                releases = table->releases();
+                targetThere = static_cast<bool>(targetRef);
+                otherThere = static_cast<bool>(otherRef);
+            }
+            if (!targetThere || i >= target->components().size()) break;
             Component* c = target->components()[i].get();
             if (!c->isActiveAndEnabled()) continue;
-            if (!otherRef) return;
+            if (!otherThere) return;
             if (trigger) {
                 if (kind == ContactKind::Enter) c->OnTriggerEnter(*other);
                 else if (kind == ContactKind::Stay) c->OnTriggerStay(*other);
