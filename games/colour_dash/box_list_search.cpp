@@ -56,19 +56,22 @@ std::vector<Component*> BoxListSearch::Overlap(Vector3 centre, float radius, int
         const Transform& t = box->transform();
         const Vector2 at = rb ? rb->position() : t.position2D();
         const Vector3 scale = t.lossyScale();
-        const double hx = std::fabs(0.5 * box->size.x * scale.x), hy = std::fabs(0.5 * box->size.y * scale.y);
-        const double px = centre.x - static_cast<double>(at.x), py = centre.y - static_cast<double>(at.y);
-        // Plainly clear of the circle or plainly inside it whichever way the box is turned.
-        const double reach = std::sqrt(hx * hx + hy * hy), far = radius + reach + kSkin, apart = px * px + py * py;
+        const float hx = std::fabs(0.5f * box->size.x * scale.x), hy = std::fabs(0.5f * box->size.y * scale.y);
+        const float px = centre.x - at.x, py = centre.y - at.y;
+        // Plainly clear of the circle or plainly inside it whichever way the
+        // box is turned: floats do, the slack dwarfs their rounding here.
+        const float reach = std::sqrt(hx * hx + hy * hy), far = radius + reach + static_cast<float>(kSkin);
+        const float apart = px * px + py * py;
         if (apart > far * far) continue;
-        const double near = radius - reach - kSlack;
+        const float near = radius - reach - static_cast<float>(kSlack);
         if (near > 0 && apart < near * near) {
             found.push_back(box);
             continue;
         }
         const double angle = rb ? rb->rotation() : t.angle2D();
         const double r = angle * (3.14159265358979323846 / 180.0), c = std::cos(r), s = std::sin(r);
-        const double lx = px * c + py * s, ly = -px * s + py * c;  // in the box's frame
+        const double qx = static_cast<double>(centre.x) - at.x, qy = static_cast<double>(centre.y) - at.y;
+        const double lx = qx * c + qy * s, ly = -qx * s + qy * c;  // in the box's frame
         const double dx = std::max(0.0, std::fabs(lx) - hx), dy = std::max(0.0, std::fabs(ly) - hy);
         const double d = std::sqrt(dx * dx + dy * dy);
         if (d < radius - kSlack) found.push_back(box);
