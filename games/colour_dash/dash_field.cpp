@@ -132,11 +132,15 @@ DashField::Ahead DashField::WallAhead(Vector2 origin, Vector2 direction, float t
             w.segments.clear();
             const size_t n = walls->points.size();
             const size_t segments = walls->loop && n > 2 ? n : (n > 0 ? n - 1 : 0);
+            w.tiny = false;
             for (size_t i = 0; i < segments; ++i) {
                 const P a = WorldPoint(*walls, walls->points[i]), b = WorldPoint(*walls, walls->points[(i + 1) % n]);
                 w.segments.push_back({a.x, a.y, b.x, b.y});
+                // The physics leaves out a segment of almost no length.
+                w.tiny = w.tiny || Dot(b - a, b - a) < 1e-4;
             }
         }
+        if (w.tiny) return physics();
         for (const auto& e : w.segments) see(RayEdge(o, dir, {e[0], e[1]}, {e[2], e[3]}));
     }
     for (const Ref<Collider2D>& ref : figures_) {

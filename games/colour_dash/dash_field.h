@@ -50,6 +50,7 @@ private:
         Ref<EdgeCollider2D> ref;
         unsigned version = ~0u;
         std::vector<std::array<double, 4>> segments;  // world ends, x0 y0 x1 y1
+        bool tiny = false;                              // one of them too short to tell
     };
     mutable std::vector<Walls> walls_;
     std::vector<Ref<Collider2D>> figures_;
