@@ -112,9 +112,11 @@ void ColorPlayer::Sensors() {
     }
     transform().SetAngle2D(euler.z);
     Vector2 origin = transform().position2D() + transform().up().xy() * frontSensorPos.y;
-    RaycastHit2D hit = Physics2D::Raycast(origin, transform().right().xy());
-    if (!hit) return;
-    if (hit.distance <= kWanderTurnDistance) {
+    const Vector2 ahead = transform().right().xy();
+    const DashField::Ahead seen = field ? field->WallAhead(origin, ahead, kWanderTurnDistance)
+                                        : DashField::PhysicsWallAhead(origin, ahead, kWanderTurnDistance);
+    if (seen == DashField::Ahead::Nothing) return;
+    if (seen == DashField::Ahead::Near) {
         IsRotation = false;
         return;
     }
@@ -173,7 +175,12 @@ void ColorPlayer::CashIn(GameObject& box) {
     if (ScorePopup)
         if (GameObject* popup = Instantiate(ScorePopup, transform().position(), Quaternion::identity()))
             if (Transform* t = popup->transform().Find("Text"))
-                if (auto* text = t->gameObject().GetComponent<Text>()) text->SetText("+" + std::to_string(count));
+                if (auto* text = t->gameObject().GetComponent<Text>()) {
+                    // Appended, not "+" + ...: GCC 12 warns of a false overlap in that insert.
+                    std::string label = "+";
+                    label += std::to_string(count);
+                    text->SetText(label);
+                }
     TakeBox(box);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "games/colour_dash/dash_field.h"
 #include "platform/sense/sense.h"
 #include "platform/input/stick_reader.h"
 #include "platform/audio/audio.h"
@@ -47,6 +49,9 @@ public:
     Vector3 euler;
     float AiSpeed = 5.2f;
     bool IsRotation = false;
+    // The field's walls, figures and boxes, for the wander ray (none: the
+    // physics query).
+    std::shared_ptr<const DashField> field;
 
     void Awake() override;
     void FixedUpdate() override;

@@ -1,6 +1,7 @@
 #include "games/colour_dash/colour_dash_scene.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "games/colour_dash/box_life_time.h"
 #include "games/colour_dash/color_game_controller.h"
 #include "games/colour_dash/color_player.h"
+#include "games/colour_dash/dash_field.h"
 #include "games/colour_dash/rocket_script.h"
 #include "games/colour_dash/score_popup.h"
 #include "games/run/saw_script.h"
@@ -164,11 +166,12 @@ void RocketBurst(GameObject& o) {
     o.AddComponent<DestroyByTime>()->LifeTime = 0.1f;  // the rockets have left it
 }
 
-void Box(GameObject& o, bool rocket) {
+void Box(GameObject& o, bool rocket, DashField& field) {
     o.tag = rocket ? "Rocket" : "Finish";
     o.layer = kBoxLayer;
     auto* solid = o.AddComponent<BoxCollider2D>();
     solid->size = {kBoxSize, kBoxSize};
+    field.AddBox(solid);
     auto* look = AddRectLook(o, {kBoxSize, kBoxSize}, rocket ? Color::Hex(0x8D6E63) : Color::Hex(0xFFFFFF), 5);
     look->art = ShapeRenderer::Art::Crate;
     look->cornerRadius = 0.06f;
@@ -221,11 +224,12 @@ void BuildFloor() {
         }
 }
 
-void BuildWalls() {
-    BuildWalledField(kHalfWidth, kHalfHeight, Color::Hex(0x546E7A), -5);
+void BuildWalls(DashField& field) {
+    GameObject* walls = BuildWalledField(kHalfWidth, kHalfHeight, Color::Hex(0x546E7A), -5);
+    field.AddWalls(walls->GetComponent<EdgeCollider2D>());
 }
 
-GameObject* BuildFigure(int seat, bool bot) {
+GameObject* BuildFigure(int seat, bool bot, const std::shared_ptr<DashField>& field) {
     GameObject* f = CreateObject(kSeatObjectNames[static_cast<size_t>(seat)]);
     f->tag = "Player";
     f->layer = kFigureLayer;
@@ -248,10 +252,13 @@ GameObject* BuildFigure(int seat, bool bot) {
     p->GetColor = {"paint_cash"};
     p->Source = f->AddComponent<AudioSource>();
     AddRoundFigureBody(*f, kFigureRadius, kMass, kDrag);
+    field->AddFigure(f->GetComponent<CircleCollider2D>());
+    p->field = field;
     if (bot) {
         auto* sense = f->AddComponent<ObjectSense>();
         sense->checkRadius = kBotSenseRadius;
         sense->CheckLayers = 1 << kBoxLayer;
+        sense->search = field;
     }
     AddRoundFigureLook(*f, seat, kFigureRadius, bot, 10);
     return f;
@@ -270,8 +277,10 @@ void BuildColorDashScene() {
     FitWholeField(*cam, 0.95f);  // the walls stand just inside the 16:9 screen
     cam->GetComponent<Camera>()->background = Color::Hex(0x37474F);
     auto* controller = cam->AddComponent<ColorGameController>();
-    controller->ColorBox = [](GameObject& o) { Box(o, false); };
-    controller->RocketBox = [](GameObject& o) { Box(o, true); };
+    // Every solid piece joins the field's list as it is made.
+    auto field = std::make_shared<DashField>(kBoxLayer);
+    controller->ColorBox = [field](GameObject& o) { Box(o, false, *field); };
+    controller->RocketBox = [field](GameObject& o) { Box(o, true, *field); };
     controller->TimerSound = {"timer_warning"};
     controller->SpawnSound = {"box_spawn"};
     GameObject* canvas = BuildCanvas();
@@ -284,7 +293,7 @@ void BuildColorDashScene() {
     }
 
     BuildFloor();
-    BuildWalls();
+    BuildWalls(*field);
     int n = 0;
     for (const auto& s : kSpawn) {
         GameObject* point = CreateObject("SpawnPoint" + std::to_string(++n));
@@ -294,12 +303,12 @@ void BuildColorDashScene() {
 
     // Humans first, then the bots: the order callbacks see the figures in.
     for (int k = 0; k < 4; ++k) {
-        GameObject* f = BuildFigure(k, k == 0 && BotsOnly());
+        GameObject* f = BuildFigure(k, k == 0 && BotsOnly(), field);
         controller->Player[static_cast<size_t>(k)] = f;
         auto* p = f->GetComponent<ColorPlayer>();
         controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));
     }
-    for (int k = 1; k < 4; ++k) controller->AIPlayer.push_back(BuildFigure(k, true));
+    for (int k = 1; k < 4; ++k) controller->AIPlayer.push_back(BuildFigure(k, true, field));
 }
 
 }  // namespace jv

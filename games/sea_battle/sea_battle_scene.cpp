@@ -1,10 +1,12 @@
 #include "games/sea_battle/sea_battle_scene.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "games/box/popup_label.h"
+#include "games/colour_dash/box_list_search.h"
 #include "games/sea_battle/buoyancy2d.h"
 #include "games/sea_battle/cannon_ball_script.h"
 #include "games/sea_battle/floating_object.h"
@@ -122,8 +124,9 @@ void CannonBall(GameObject& o) {
 }
 
 // A ship in a seat's colour: hull, sail and the seat's marker.
-Template Ship(int seat) {
-    return [seat](GameObject& o) {
+// Each ship joins the bots' list of ships as it is made.
+Template Ship(int seat, const std::shared_ptr<BoxListSearch>& ships) {
+    return [seat, ships](GameObject& o) {
         o.name = std::string("Ship") + kSeatKeyPrefixes[static_cast<size_t>(seat)];
         o.layer = kShipLayer;
         auto* rb = o.AddComponent<Rigidbody2D>();
@@ -131,7 +134,9 @@ Template Ship(int seat) {
         rb->SetMass(kShipMass);
         rb->SetDrag(kShipDrag);
         rb->SetAngularDrag(3);
-        o.AddComponent<BoxCollider2D>()->size = {1.5f, 0.6f};
+        auto* hullArea = o.AddComponent<BoxCollider2D>();
+        hullArea->size = {1.5f, 0.6f};
+        ships->Add(hullArea);
         auto* hull = o.AddComponent<ShapeRenderer>();
         hull->shape = ShapeRenderer::Shape::Polygon;
         hull->points = {{-0.75f, -0.3f}, {0.45f, -0.3f}, {0.85f, 0}, {0.45f, 0.3f}, {-0.75f, 0.3f}};
@@ -167,7 +172,7 @@ void BuildSea() {
     }
 }
 
-SeaBattlePlayer* BuildCatapult(const std::string& name, int seat, bool bot) {
+SeaBattlePlayer* BuildCatapult(const std::string& name, int seat, bool bot, const std::shared_ptr<BoxListSearch>& ships) {
     GameObject* pier = CreateObject(name + "Pier");
     pier->transform().SetPosition(Corner(seat));
     AddCircleLook(*pier, 1.1f, Color::Hex(0x8D6E63), -5)->outlineColor = Color::Hex(0x5D4037);
@@ -240,6 +245,7 @@ SeaBattlePlayer* BuildCatapult(const std::string& name, int seat, bool bot) {
     auto* sense = o->AddComponent<ObjectSense>();
     sense->checkRadius = kSenseRadius;
     sense->CheckLayers = 1 << kShipLayer;
+    sense->search = ships;
     p->CheckTarget = sense;
     return p;
 }
@@ -342,22 +348,24 @@ void BuildSeaBattleScene() {
         spawner->Routes.push_back({start, path, finishes[mx > 0 ? 0 : 1]});
         if (r == 0) spawner->Path = path;
     }
-    spawner->ShipRed = Ship(0);
-    spawner->ShipBlue = Ship(1);
-    spawner->ShipGreen = Ship(2);
-    spawner->ShipYellow = Ship(3);
+    // The ships, for the bots' sensors: the only pieces on their layer.
+    auto ships = std::make_shared<BoxListSearch>(kShipLayer);
+    spawner->ShipRed = Ship(0, ships);
+    spawner->ShipBlue = Ship(1, ships);
+    spawner->ShipGreen = Ship(2, ships);
+    spawner->ShipYellow = Ship(3, ships);
     spawner->startWait = 1.0f;
     spawner->MinValue = 0.2f;
     spawner->MaxValue = 0.45f;
 
     // Humans in seat order, then the bots: the order callbacks see them in.
     for (int k = 0; k < 4; ++k) {
-        SeaBattlePlayer* p = BuildCatapult(kSeatObjectNames[static_cast<size_t>(k)], k, k == 0 && BotsOnly());
+        SeaBattlePlayer* p = BuildCatapult(kSeatObjectNames[static_cast<size_t>(k)], k, k == 0 && BotsOnly(), ships);
         controller->Player[static_cast<size_t>(k)] = &p->gameObject();
         controller->Joystick.push_back(BuildSeatStick(*canvas, k, p->HorizontalAxys, p->VertivcalAxys));
     }
     for (int k = 1; k < 4; ++k) {
-        SeaBattlePlayer* bot = BuildCatapult(std::string("AiPlayer") + SeatColorName(k), k, true);
+        SeaBattlePlayer* bot = BuildCatapult(std::string("AiPlayer") + SeatColorName(k), k, true, ships);
         bot->gameObject().SetActive(false);
         controller->AiPlayer[static_cast<size_t>(k - 1)] = &bot->gameObject();
     }

@@ -35,6 +35,56 @@ struct ContactInfo {
 };
 const ContactInfo kNoContactInfo;
 
+// Whether two boxes overlap, as Bullet's box-box test decides it before it
+// works out any contact point: the 15 axes of the separating-axis test, with
+// the same small allowance on the edge-by-edge axes. Each box is its half
+// extents (collision margin included) on its pose.
+bool BoxesOverlap(const btTransform& a, const btVector3& ha, const btTransform& b, const btVector3& hb) {
+    const btMatrix3x3& ra = a.getBasis();
+    const btMatrix3x3& rb = b.getBasis();
+    const double A[3] = {ha.x(), ha.y(), ha.z()}, B[3] = {hb.x(), hb.y(), hb.z()};
+    const btVector3 d = b.getOrigin() - a.getOrigin();
+    // Either box's middle inside the other (a barrel afloat, most steps):
+    // no axis can part them.
+    double t[3], u[3];
+    for (int i = 0; i < 3; ++i) {
+        t[i] = static_cast<double>(ra.getColumn(i).dot(d));
+        u[i] = static_cast<double>(rb.getColumn(i).dot(d));
+    }
+    if (std::fabs(t[0]) < A[0] && std::fabs(t[1]) < A[1] && std::fabs(t[2]) < A[2]) return true;
+    if (std::fabs(u[0]) < B[0] && std::fabs(u[1]) < B[1] && std::fabs(u[2]) < B[2]) return true;
+    // b's axes in a's frame.
+    double r[3][3], q[3][3];
+    for (int i = 0; i < 3; ++i) {
+        const btVector3 ai = ra.getColumn(i);
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = static_cast<double>(ai.dot(rb.getColumn(j)));
+            q[i][j] = std::fabs(r[i][j]);
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) - (A[i] + B[0] * q[i][0] + B[1] * q[i][1] + B[2] * q[i][2]) > 0) return false;
+    for (int j = 0; j < 3; ++j) {
+        const double tj = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+        if (std::fabs(tj) - (A[0] * q[0][j] + A[1] * q[1][j] + A[2] * q[2][j] + B[j]) > 0) return false;
+    }
+    // Near-parallel edges make a cross product of almost nothing: Bullet
+    // widens these terms a little so that they never separate by rounding.
+    constexpr double kFudge = 1e-5, kEpsilon = 1.1920928955078125e-07;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) q[i][j] += kFudge;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const double dist = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+            const double reach = A[i1] * q[i2][j] + A[i2] * q[i1][j] + B[j1] * q[i][j2] + B[j2] * q[i][j1];
+            if (std::fabs(dist) - reach > kEpsilon) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 struct Collider::Shape {
@@ -83,7 +133,43 @@ struct Physics3DSystem::Impl {
     }
 
     btDefaultCollisionConfiguration config{Pools()};
-    btCollisionDispatcher dispatcher{&config};
+    // A trigger is told only whether it touches, never where: for a trigger
+    // box against a box, the overlap test stands in for Bullet's contact
+    // points, which cost most of a sea battle's 3D step (barrels afloat
+    // in the water volume). The pair keeps its algorithm and empty manifold
+    // as before, so the manifolds the solver sees, and their order, are the
+    // same.
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        std::vector<std::pair<const btPersistentManifold*, bool>> overlaps;  // this step's trigger boxes
+        btManifoldArray scratch;
+    };
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& base, const btDispatcherInfo& info) {
+        auto& d = static_cast<Dispatcher&>(base);
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        if (!trigger || s0->getShapeType() != BOX_SHAPE_PROXYTYPE || s1->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+            info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE || !d.needsCollision(o0, o1)) {
+            btCollisionDispatcher::defaultNearCallback(pair, base, info);
+            return;
+        }
+        if (!pair.m_algorithm) {
+            btCollisionObjectWrapper w0(nullptr, s0, o0, o0->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper w1(nullptr, s1, o1, o1->getWorldTransform(), -1, -1);
+            pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        }
+        if (!pair.m_algorithm) return;
+        d.scratch.resize(0);
+        pair.m_algorithm->getAllContactManifolds(d.scratch);
+        if (d.scratch.size() != 1) return;
+        const bool overlap = BoxesOverlap(o0->getWorldTransform(), static_cast<const btBoxShape*>(s0)->getHalfExtentsWithMargin(),
+                                          o1->getWorldTransform(), static_cast<const btBoxShape*>(s1)->getHalfExtentsWithMargin());
+        d.overlaps.push_back({d.scratch[0], overlap});
+    }
+    Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -168,6 +254,9 @@ struct Physics3DSystem::Impl {
             if (a->isTrigger || b->isTrigger) {
                 // A trigger is told only that the pair touches: no points, no velocities.
                 bool touching = false;
+                auto box = std::find_if(dispatcher.overlaps.begin(), dispatcher.overlaps.end(),
+                                        [m](const auto& o) { return o.first == m; });
+                if (box != dispatcher.overlaps.end()) touching = box->second;
                 for (int k = 0; k < m->getNumContacts() && !touching; ++k) touching = !(m->getContactPoint(k).getDistance() > 0);
                 if (touching) pairs.Touch(a, b, true, kNoContactInfo);
                 continue;
@@ -207,11 +296,24 @@ struct Physics3DSystem::Impl {
         GameObject* target = &self->gameObject();
         if (target->IsDestroying()) return;
         Ref<GameObject> targetRef(target);
+        // Only a callback can make the handles go stale, and only by letting
+        // an object go: they are looked at again only once the world's
+        // table has released something (or is another world's).
+        const ObjectTable* table = &CurrentObjectTable();
+        std::uint64_t releases = table->releases();
+        bool targetThere = true, otherThere = true;
         // By index: a callback may add components.
-        for (size_t i = 0; targetRef && i < target->components().size(); ++i) {
+        for (size_t i = 0;; ++i) {
+            if (&CurrentObjectTable() != table || table->releases() != releases) {
+                table = &CurrentObjectTable();
+                releases = table->releases();
+                targetThere = static_cast<bool>(targetRef);
+                otherThere = static_cast<bool>(otherRef);
+            }
+            if (!targetThere || i >= target->components().size()) break;
             Component* c = target->components()[i].get();
             if (!c->isActiveAndEnabled()) continue;
-            if (!otherRef) return;
+            if (!otherThere) return;
             if (trigger) {
                 if (kind == ContactKind::Enter) c->OnTriggerEnter(*other);
                 else if (kind == ContactKind::Stay) c->OnTriggerStay(*other);
@@ -233,6 +335,7 @@ void NoProfileZoneEnd() {}
 }  // namespace
 
 Physics3DSystem::Physics3DSystem() : impl_(std::make_unique<Impl>()) {
+    impl_->dispatcher.setNearCallback(&Impl::NearCallback);
     btSetCustomEnterProfileZoneFunc(&NoProfileZone);
     btSetCustomLeaveProfileZoneFunc(&NoProfileZoneEnd);
 }
@@ -314,6 +417,7 @@ void Physics3DSystem::PhysicsStep(float dt) {
     m.SyncJoints();
 
     // One step of exactly dt: the default arguments would step 1/60 s.
+    m.dispatcher.overlaps.clear();
     m.world.stepSimulation(dt, 1, dt);
     // Bullet refreshes the bounds at the start of a step; the queries made
     // between steps need them where the bodies are now, once asked.

@@ -40,6 +40,7 @@ float WaterSurface::HeightAt(float worldX) const {
 void WaterSurface::ObjectEnteredWater(Vector3 position, float speed, int size, bool emitParticles) {
     const float x = position.x - transform().position().x + width / 2;
     const float reach = std::max(1, size) * ColumnSpacing();
+    calm_ = false;
     for (int i = 0; i < columns; ++i) {
         float d = std::fabs(static_cast<float>(i) * ColumnSpacing() - x);
         if (d <= reach) speed_[static_cast<size_t>(i)] -= speed * (1 - 0.5f * d / reach);
@@ -73,6 +74,8 @@ void WaterSurface::FixedUpdate() {
     if (n == 0) return;
     const float dx = ColumnSpacing();
     const float c2 = waveSpeed * waveSpeed / (dx * dx);
+    // Zeros stay zeros only with finite factors (infinity times 0 is NaN).
+    if (calm_ && std::isfinite(c2) && std::isfinite(tension) && std::isfinite(damping) && std::isfinite(dt)) return;
     // The end columns are their own missing neighbour. Plain pointers: the
     // rows never overlap, so the loops need not reload them.
     {
@@ -99,6 +102,12 @@ void WaterSurface::LateUpdate() { Draw(); }
 void WaterSurface::Draw() {
     if (!line_ || !body_) return;
     const size_t n = height_.size();
+    if (calm_ && drawnCalm_ && drawnWidth_ == width && drawnDepth_ == depth && line_->points.size() == n &&
+        body_->points.size() == n + 2)
+        return;
+    drawnCalm_ = calm_;
+    drawnWidth_ = width;
+    drawnDepth_ = depth;
     line_->points.resize(n);
     const float dx = ColumnSpacing();
     for (size_t i = 0; i < n; ++i) line_->points[i] = {-width / 2 + static_cast<float>(i) * dx, height_[i]};

@@ -49,6 +49,12 @@ public:
 private:
     void Draw();
     std::vector<float> height_, speed_, pull_;
+    // Every column at rest, height and speed exactly 0, until the first
+    // splash: a step then leaves them all 0 and the outline as it was, so
+    // neither is worked out again.
+    bool calm_ = true;
+    bool drawnCalm_ = false;
+    float drawnWidth_ = 0, drawnDepth_ = 0;
     ShapeRenderer* line_ = nullptr;
     ShapeRenderer* body_ = nullptr;
 };

@@ -115,6 +115,49 @@ TEST_F(Physics3DTest, ADisabledVolumeLetsGoAndSolidBodiesCollide) {
 }
 
 
+// A trigger box against a box is settled by the boxes' overlap, not by
+// contact points: it must enter exactly when the same box against a solid
+// one of the same pose is hit. Turned boxes just in reach or just out of it
+// of faces, edges and corners, where a test of bounds alone would be wrong.
+TEST_F(Physics3DTest, ATriggerBoxEntersExactlyWhenTheSameSolidBoxIsHit) {
+    struct Case {
+        Vector3 at;
+        Vector3 euler;
+    };
+    const Case cases[] = {
+        {{1.25f, 0, 0}, {0, 0, 0}},        {{1.40f, 0, 0}, {0, 0, 0}},       {{1.30f, 0, 0}, {0, 0, 45}},
+        {{1.45f, 0, 0}, {0, 0, 45}},       {{1.30f, 1.30f, 0}, {0, 0, 45}},  {{1.15f, 1.15f, 0}, {0, 0, 45}},
+        {{1.20f, 1.20f, 1.20f}, {0, 0, 0}}, {{1.35f, 1.35f, 1.35f}, {0, 0, 0}}, {{1.30f, 0.9f, 0}, {30, 40, 10}},
+        {{1.42f, 0.9f, 0}, {30, 40, 10}},  {{0.9f, 1.36f, 1.1f}, {45, 0, 45}}, {{0.9f, 1.50f, 1.1f}, {45, 0, 45}},
+        {{0, 0, 0}, {10, 20, 30}},         {{1.0f, 1.0f, 1.0f}, {35, 45, 0}}, {{1.55f, 1.55f, 0.3f}, {35, 45, 0}},
+    };
+    // Whether the probe hears of the block on the first step.
+    auto touches = [&](const Case& c, bool trigger) {
+        Load("Empty");
+        log.clear();
+        GameObject* block = CreateObject("Block");
+        auto* box = block->AddComponent<BoxCollider>();
+        box->size = {2, 2, 2};
+        box->isTrigger = trigger;
+        GameObject* probe = CreateObject("Probe");
+        probe->transform().SetPosition(c.at);
+        probe->transform().SetRotation(Quaternion::Euler(c.euler));
+        probe->AddComponent<Rigidbody>()->SetUseGravity(false);
+        probe->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+        probe->AddComponent<Ear>()->log = &log;
+        Seconds(0.03);
+        return !log.empty() && log.front() == (trigger ? "Probe enter Block" : "Probe hit Block");
+    };
+    int entered = 0;
+    for (const Case& c : cases) {
+        const bool trigger = touches(c, true);
+        EXPECT_EQ(trigger, touches(c, false)) << "probe at " << c.at.x << " " << c.at.y << " " << c.at.z;
+        entered += trigger;
+    }
+    EXPECT_GT(entered, 3) << "cases on both sides of the line";
+    EXPECT_LT(entered, static_cast<int>(std::size(cases)) - 3);
+}
+
 // Three boxes along x on layers 0, 1 and 2, the middle one a trigger.
 class Physics3DQueryTest : public Physics3DTest {
 protected:
