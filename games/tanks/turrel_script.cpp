@@ -10,8 +10,16 @@
 namespace jv {
 
 void TurrelScript::Update() {
+    // With no target a turning turret's clock waits at zero: its first shot
+    // at a tank comes a full ShootTime after it sees it, the head swung round
+    // by then. Fired at once, the shot went wherever the head faced, at the
+    // start to the right, and the seats on that side took it.
+    if (IsNeedRotation && !Puck) {
+        ShhotTimer = 0;
+        return;
+    }
     ShhotTimer += Time::deltaTime();
-    if (ShhotTimer < ShootTime || (IsNeedRotation && !Puck)) return;
+    if (ShhotTimer < ShootTime) return;
     for (auto& muzzle : LaserTransform) {
         if (!LaserShot || !muzzle) continue;
         // Named after the turret: its lasers pass through it and credit nobody.

@@ -8,8 +8,9 @@
 
 namespace jv {
 
-// A turret: fires two lasers every ShootTime. A turning turret fires only
-// once its sensor has seen a tank, and swings towards the nearest one.
+// A turret: fires two lasers every ShootTime. A turning turret swings
+// towards the nearest tank its sensor has seen and fires a ShootTime after
+// it first sees one.
 class TurrelScript : public Component {
 public:
     bool IsNeedRotation = false;

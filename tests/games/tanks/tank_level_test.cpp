@@ -124,8 +124,10 @@ TEST(TankLevel, ShippedArenasAreWellFormed) {
         auto level = TankLevel::Load(path, false, error);
         ASSERT_TRUE(level) << error;
         EXPECT_EQ(level->planes.size(), 2u) << path;
-        EXPECT_EQ(level->width, TankLevel::kMaxWidth) << path;
-        EXPECT_EQ(level->height, TankLevel::kMaxHeight) << path;
+        // The field, or a cell short of it where an odd size gives the
+        // arena a middle row and column.
+        EXPECT_GE(level->width, TankLevel::kMaxWidth - 1) << path;
+        EXPECT_GE(level->height, TankLevel::kMaxHeight - 1) << path;
     }
     constexpr int kLightOfEntry[4] = {3, 1, 2, 0};
     for (int i = 1; i <= 2; ++i) {
@@ -147,13 +149,16 @@ TEST(TankLevel, ShippedArenasAreWellFormed) {
 
 // Two spawns with a clear lane between them meet at the release: their
 // bots face each other within a second and trade shots, and the human's
-// row mate gets a free kill. Mirrored arenas give no seat a lane of its own.
-TEST(TankLevel, SpawnRowsHaveCoverAndMirroredArenasMirror) {
+// row mate gets a free kill; two bots meet head on, mirror images of each
+// other, and the engine's order of play picks the one that lives, the
+// same seat match after match. Mirrored arenas give no seat a lane, a
+// turret or a door of its own.
+TEST(TankLevel, SpawnLanesHaveCoverAndMirroredArenasMirror) {
     struct Case {
         int map;
-        bool mirrored;  // left half is the right half turned over, Red <-> Yellow, Green <-> Blue
+        bool mirrored;  // left to right (Red <-> Yellow, Green <-> Blue) and top to bottom (Red <-> Green)
     };
-    const Case cases[] = {{1, true}, {2, true}, {4, true}, {6, false}, {7, true}, {8, false}};
+    const Case cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {6, false}, {7, true}, {8, true}};
     auto solid = [](char ch) { return ch == '#' || ch == 'H'; };
     for (const Case& k : cases) {
         std::string path = "levels/tank" + std::to_string(k.map) + ".txt", error;
@@ -164,27 +169,53 @@ TEST(TankLevel, SpawnRowsHaveCoverAndMirroredArenasMirror) {
             return std::pair<int, int>{static_cast<int>(std::lround(p.x / TankLevel::kCell + (level->width - 1) * 0.5f)),
                                        static_cast<int>(std::lround((level->height - 1) * 0.5f - p.y / TankLevel::kCell))};
         };
-        for (auto [a, b] : {std::pair{2, 1}, std::pair{0, 3}}) {  // the top row, the bottom row
+        auto at = [&](int c, int r) { return level->grid[static_cast<size_t>(r)][static_cast<size_t>(c)]; };
+        // The top row, the bottom row, the left column, the right column.
+        for (auto [a, b] : {std::pair{2, 1}, std::pair{0, 3}, std::pair{2, 0}, std::pair{1, 3}}) {
             auto [ca, ra] = cellOf(level->spawns[static_cast<size_t>(a)]);
             auto [cb, rb] = cellOf(level->spawns[static_cast<size_t>(b)]);
-            ASSERT_EQ(ra, rb);
-            const std::string& row = level->grid[static_cast<size_t>(ra)];
+            ASSERT_TRUE(ra == rb || ca == cb) << "seats " << a << " and " << b;
             bool covered = false;
-            for (int c = std::min(ca, cb) + 1; c < std::max(ca, cb); ++c) covered = covered || solid(row[static_cast<size_t>(c)]);
-            EXPECT_TRUE(covered) << "seats " << a << " and " << b << " see each other along row " << ra + 1;
+            if (ra == rb)
+                for (int c = std::min(ca, cb) + 1; c < std::max(ca, cb); ++c) covered = covered || solid(at(c, ra));
+            else
+                for (int r = std::min(ra, rb) + 1; r < std::max(ra, rb); ++r) covered = covered || solid(at(ca, r));
+            EXPECT_TRUE(covered) << "seats " << a << " and " << b << " see each other along the lane between them";
         }
         if (!k.mirrored) continue;
+        // Walls, hazards and turrets; a fixed turret turned over fires the
+        // other way. Drop markers follow their planes instead (below).
+        auto turnedOver = [](char ch, bool across) {
+            if (across) return ch == '>' ? '<' : ch == '<' ? '>' : ch;
+            return ch == '^' ? 'v' : ch == 'v' ? '^' : ch;
+        };
+        auto piece = [&](char ch) { return solid(ch) || ch == 'T' || ch == '>' || ch == '<' || ch == '^' || ch == 'v'; };
         for (int r = 0; r < level->height; ++r)
             for (int c = 0; c < level->width; ++c) {
-                const std::string& row = level->grid[static_cast<size_t>(r)];
-                EXPECT_EQ(solid(row[static_cast<size_t>(c)]), solid(row[static_cast<size_t>(level->width - 1 - c)]))
-                    << "row " << r + 1 << " column " << c + 1;
+                const char ch = at(c, r);
+                const char across = at(level->width - 1 - c, r), down = at(c, level->height - 1 - r);
+                EXPECT_EQ(piece(ch) ? ch : '.', piece(across) ? turnedOver(across, true) : '.')
+                    << "left to right, row " << r + 1 << " column " << c + 1;
+                EXPECT_EQ(piece(ch) ? ch : '.', piece(down) ? turnedOver(down, false) : '.')
+                    << "top to bottom, row " << r + 1 << " column " << c + 1;
             }
         for (auto [a, b] : {std::pair{0, 3}, std::pair{2, 1}}) {
             Vector2 pa = level->spawns[static_cast<size_t>(a)], pb = level->spawns[static_cast<size_t>(b)];
             EXPECT_NEAR(pa.x, -pb.x, 1e-4f);
             EXPECT_NEAR(pa.y, pb.y, 1e-4f);
         }
+        for (auto [a, b] : {std::pair{0, 2}, std::pair{3, 1}}) {
+            Vector2 pa = level->spawns[static_cast<size_t>(a)], pb = level->spawns[static_cast<size_t>(b)];
+            EXPECT_NEAR(pa.x, pb.x, 1e-4f);
+            EXPECT_NEAR(pa.y, -pb.y, 1e-4f);
+        }
+        // A plane flies one way and drops after its markers: two paths can
+        // mirror no arena both ways, but one path turned half round is the
+        // other, and every seat has the same of them.
+        ASSERT_EQ(level->planes.size(), 2u);
+        EXPECT_NEAR(level->planes[0].start.x, -level->planes[1].start.x, 1e-4f);
+        EXPECT_NEAR(level->planes[0].start.y, -level->planes[1].start.y, 1e-4f);
+        EXPECT_NEAR(std::fabs(std::remainder(level->planes[0].heading - level->planes[1].heading, 360.0f)), 180.0f, 1e-4f);
     }
 }
 

@@ -40,7 +40,7 @@ protected:
     int Lasers(const std::string& turret) { return Count<BooletScript>(turret); }
 };
 
-TEST_F(TurrelTest, FixedTurretFiresOnItsClockAndATurningOneOnlyOnceItSawATank) {
+TEST_F(TurrelTest, FixedTurretFiresOnItsClockAndATurningOneTurnsToATankBeforeItsFirstShot) {
     Play("TankTurrets", 2);
     Release();
     world.FindObjectOfType<TankGameController>()->RandomTimer = 1e9f;
@@ -55,7 +55,8 @@ TEST_F(TurrelTest, FixedTurretFiresOnItsClockAndATurningOneOnlyOnceItSawATank) {
     EXPECT_EQ(fixedShots, 2) << "two lasers at a time, up the empty column";
     EXPECT_EQ(turningShots, 0) << "no tank has come near it";
 
-    // Red comes within range below-left of it: it turns that way and fires.
+    // Red comes within range below-left of it: it swings that way and fires
+    // once it has had its ShootTime to face Red, not at once the way it faced.
     Ref<GameObject> red = &TankObject(0);
     GameObject* turret = world.Find("Turrel1");
     const Vector2 at = turret->transform().position2D() + Vector2{-2.0f, -1.5f};
@@ -68,7 +69,15 @@ TEST_F(TurrelTest, FixedTurretFiresOnItsClockAndATurningOneOnlyOnceItSawATank) {
         turningShots = std::max(turningShots, Lasers("Turrel1"));
     }
     EXPECT_LT(std::fabs(DeltaAngle(turret->transform().angle2D(), aim)), before);
+    EXPECT_EQ(turningShots, 0) << "still swinging round a second after it saw Red";
+    float offWhenFiring = 180;
+    for (int f = 0; f < 150 && turningShots == 0; ++f) {
+        world.Frame();
+        turningShots = std::max(turningShots, Lasers("Turrel1"));
+        if (turningShots) offWhenFiring = std::fabs(DeltaAngle(turret->transform().angle2D(), aim));
+    }
     EXPECT_EQ(turningShots, 2);
+    EXPECT_LT(offWhenFiring, 5.0f) << "its first lasers go at Red";
     world.RunSeconds(9);
     EXPECT_FALSE(red) << "a turret's laser destroys a tank like a bullet";
     EXPECT_TRUE(Shown("WinBlue"));
