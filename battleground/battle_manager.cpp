@@ -114,7 +114,8 @@ void BattleManager::Start() {
     }
     if (mode == Mode::Host && session && session->host) {
         shooter::net::NetHost& host = *session->host;
-        match = session->match.get();
+        sessionMatch_ = session->match;
+        match = sessionMatch_.get();
         match->UseQueries(physicsArena_.get());
         localId = host.hostCharacterId();
         localNetworkId_ = 0;
@@ -184,12 +185,14 @@ void BattleManager::OnDestroy() {
         if (s->match) s->match->UseQueries(nullptr);
     }
     if (match) {
+        match->UseQueries(nullptr);  // the colliders go with this scene
         match->onKill = nullptr;
         match->onEliminated = nullptr;
         match->onPickup = nullptr;
         match->holdDeath = nullptr;
     }
     match = nullptr;
+    sessionMatch_.reset();
 }
 
 double BattleManager::HitClock() const {
