@@ -344,9 +344,16 @@ void BattleManager::StepClient() {
         OnKill({k.killerId, k.victimName, k.killerScore});
     }
     if (ended) return;
-    // A killed player is placed behind everyone still standing.
-    if (!me.alive) ShowEnd(false, client.aliveCount() + 1);
-    else if (client.over()) ShowEnd(true, 1);
+    // The end names the winner. It travels with the deciding kill, often
+    // ahead of the snapshot that shows it, so a player still standing in
+    // the newest snapshot may be the one that kill took: second, then.
+    if (client.over()) {
+        const bool won = client.winnerId() >= 0 && client.winnerId() == localId;
+        ShowEnd(won, won ? 1 : me.alive ? 2 : client.aliveCount() + 1);
+    } else if (!me.alive) {
+        // A killed player is placed behind everyone still standing.
+        ShowEnd(false, client.aliveCount() + 1);
+    }
 }
 
 void BattleManager::UpdateHud() {
