@@ -1,6 +1,7 @@
 #include "platform/shooter/net/net_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <unordered_map>
@@ -49,7 +50,9 @@ struct NetHost::Impl {
         bool hasInput = false;
         PlayerInput input;  // the one applied last; held while nothing new comes
         std::deque<PlayerInput> queued;
-        int tokens = 0;
+        double tokens = 0;
+        double refilledAt = 0;   // on the flood clock
+        int ticksSinceRefill = 0;
         int ticksWithoutHello = 0;
     };
 
@@ -129,7 +132,7 @@ struct NetHost::Impl {
         if (it == peers.end()) return;
         Peer& peer = it->second;
         if (peer.leaving) return;
-        if (--peer.tokens < 0) return Drop(p, stats);
+        if ((peer.tokens -= 1) < 0) return Drop(p, stats);
         std::optional<Message> m = Decode(data, size);
         if (!m) return Drop(p, stats);
         if (auto* hello = std::get_if<HelloMessage>(&*m)) {
@@ -166,6 +169,27 @@ struct NetHost::Impl {
             return;
         }
         Drop(p, stats);  // the host's own messages have no business coming in
+    }
+
+    double Now() const {
+        if (settings.clock) return settings.clock();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    // Before reading: what each connection may send is what its pace allows
+    // since the last read, by the host's ticks or by the clock, whichever is
+    // more. The burst bounds what may be saved up, not what came in a gap
+    // the host spent elsewhere.
+    void Refill() {
+        const double now = Now();
+        const double perSecond = settings.packetsPerTick / static_cast<double>(Match::kTick);
+        for (auto& [p, peer] : peers) {
+            const double byClock = std::max(0.0, now - peer.refilledAt) * perSecond;
+            const double byTicks = static_cast<double>(peer.ticksSinceRefill) * settings.packetsPerTick;
+            peer.refilledAt = now;
+            peer.ticksSinceRefill = 0;
+            const double burst = settings.packetBurst;
+            peer.tokens = std::min(std::min(peer.tokens, burst) + std::max(byClock, byTicks), burst + byClock);
+        }
     }
 
     Match& match;
@@ -287,6 +311,7 @@ void NetHost::Service() {
     // One read of the socket, then what it brought, without asking the
     // socket again for each event; what comes meanwhile waits for the next call.
     bool read = false;
+    im.Refill();
     for (int round = 0; round < kMaxServiceRounds; ++round) {
         int r = read ? enet_host_check_events(im.host, &e) : enet_host_service(im.host, &e, 0);
         if (r == 0) break;
@@ -301,6 +326,7 @@ void NetHost::Service() {
             case ENET_EVENT_TYPE_CONNECT: {
                 Impl::Peer peer;
                 peer.tokens = im.settings.packetBurst;
+                peer.refilledAt = im.Now();
                 im.peers[e.peer] = std::move(peer);
                 break;
             }
@@ -323,7 +349,7 @@ void NetHost::Tick() {
     Impl& im = *impl_;
     if (!im.host) return;
     for (auto& [p, peer] : im.peers) {
-        peer.tokens = std::min(peer.tokens + im.settings.packetsPerTick, im.settings.packetBurst);
+        ++peer.ticksSinceRefill;
         if (!peer.joined && !peer.leaving && ++peer.ticksWithoutHello > kHelloTicks)
             im.TurnAway(p, peer, DisconnectReason::Refused);
     }

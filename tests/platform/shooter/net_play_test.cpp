@@ -454,6 +454,40 @@ TEST(ShooterNetPlay, APlayerWaitingInTheLobbyIsNotTakenForAFlood) {
     EXPECT_GT(net.clients[0]->ackSequence(), 0u);
 }
 
+// The host's frame stands still for two and a half seconds while its
+// players play on: what one sent at a player's pace meanwhile is no flood,
+// while one that sent five times that is still cut off. The clock is the
+// test's own, a tick's worth a round.
+TEST(ShooterNetPlay, AStalledHostKeepsItsPlayersAndStillCutsOffAFlood) {
+    double now = 0;
+    HostSettings s = Loopback::Serving();
+    s.clock = [&now] { return now; };
+    Loopback net(7, 2, 1, true, s);
+    NetClient& honest = *net.clients[0];
+    NetClient& flooder = *net.clients[1];
+    auto tick = [&] {
+        now += Match::kTick;
+        net.Tick();
+    };
+    for (int t = 0; t < 60; ++t) tick();
+    ASSERT_EQ(net.host->stats().droppedPeers, 0u);
+    for (int t = 0; t < 150; ++t) {
+        now += Match::kTick;
+        honest.SendInput(net.Scripted(0));
+        for (int i = 0; i < 5; ++i) flooder.SendInput(net.Scripted(1));
+        honest.Service();
+        flooder.Service();
+    }
+    for (int t = 0; t < 60; ++t) tick();
+    ASSERT_TRUE(net.PumpUntil([&] { return flooder.lost(); }));
+    EXPECT_EQ(net.host->stats().droppedPeers, 1u);
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_FALSE(honest.lost());
+    const std::uint32_t before = honest.ackSequence();
+    for (int t = 0; t < 10; ++t) tick();
+    EXPECT_GT(honest.ackSequence(), before);
+}
+
 // One of three players walks away early: the others keep getting snapshots
 // and events, its character goes to a bot, and the match still ends.
 TEST(ShooterNetPlay, ADisconnectingClientLeavesTheOthersPlaying) {
