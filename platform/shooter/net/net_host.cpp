@@ -28,6 +28,11 @@ constexpr int kMaxServiceRounds = 512;
 // Inputs waiting to be applied, one a tick: a tenth of a second. A client
 // further ahead loses its oldest ones rather than playing ever later.
 constexpr std::size_t kMaxQueuedInputs = 6;
+// Inputs come as fast as they are applied, so a backlog from a hiccup
+// would stand for the whole match, a tick of lag per input. Whatever has
+// stood over kBacklogSlack for a whole window is skipped.
+constexpr int kBacklogWindow = 30;
+constexpr std::size_t kBacklogSlack = 1;
 // Connections beyond the seats, so a late one hears why it is turned away.
 constexpr int kSpareConnections = 2;
 // A connection that has not asked to join this many ticks after it came
@@ -50,6 +55,8 @@ struct NetHost::Impl {
         bool hasInput = false;
         PlayerInput input;  // the one applied last; held while nothing new comes
         std::deque<PlayerInput> queued;
+        std::size_t shortestQueue = 0;  // the fewest left queued after a tick, this window
+        int windowTicks = 0;
         double tokens = 0;
         double refilledAt = 0;   // on the flood clock
         int ticksSinceRefill = 0;
@@ -367,6 +374,19 @@ void NetHost::Tick() {
             peer.hasInput = true;
         }
         if (peer.hasInput) m.SetInput(peer.character, peer.input);
+        const std::size_t left = peer.queued.size();
+        peer.shortestQueue = peer.windowTicks == 0 ? left : std::min(peer.shortestQueue, left);
+        if (++peer.windowTicks < kBacklogWindow) continue;
+        peer.windowTicks = 0;
+        for (std::size_t n = peer.shortestQueue; n > kBacklogSlack; --n) {
+            // A press in a skipped input still counts, with the next one.
+            const PlayerInput skipped = peer.queued.front();
+            peer.queued.pop_front();
+            PlayerInput& next = peer.queued.front();
+            next.fire = next.fire || skipped.fire;
+            next.jump = next.jump || skipped.jump;
+            next.reload = next.reload || skipped.reload;
+        }
     }
     std::vector<KillMessage> kills;
     auto outer = m.onKill;

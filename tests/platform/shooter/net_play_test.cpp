@@ -488,6 +488,27 @@ TEST(ShooterNetPlay, AStalledHostKeepsItsPlayersAndStillCutsOffAFlood) {
     EXPECT_GT(honest.ackSequence(), before);
 }
 
+// The host reads nothing for eight ticks while its player plays on: the
+// inputs that piled up are played late at first, but the lag does not stand
+// for the rest of the match (inputs come as fast as they are played).
+TEST(ShooterNetPlay, AHiccupsBacklogOfInputsDrains) {
+    Loopback net(7, 1);
+    NetClient& c = *net.clients[0];
+    for (int t = 0; t < 60; ++t) net.Tick();
+    const std::size_t usual = c.pendingInputs();
+    for (int t = 0; t < 8; ++t) {
+        c.SendInput(net.Scripted(0));
+        net.host->Tick();
+        c.Service();
+    }
+    net.Tick();
+    EXPECT_GT(c.pendingInputs(), usual + 2);
+    for (int t = 0; t < 120; ++t) net.Tick();
+    // What the host has not applied yet is back to a tick or so.
+    EXPECT_LE(c.pendingInputs(), usual + 1);
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
+}
+
 // One of three players walks away early: the others keep getting snapshots
 // and events, its character goes to a bot, and the match still ends.
 TEST(ShooterNetPlay, ADisconnectingClientLeavesTheOthersPlaying) {
