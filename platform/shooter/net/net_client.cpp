@@ -222,6 +222,7 @@ void NetClient::Service(double now) {
         switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 connected_ = true;
+                NoThrottle(impl_->peer);
                 SendBytes(impl_->peer, kEventChannel, Encode(HelloMessage{kProtocolVersion, name_}));
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {

@@ -335,6 +335,7 @@ void NetHost::Service() {
                 peer.tokens = im.settings.packetBurst;
                 peer.refilledAt = im.Now();
                 im.peers[e.peer] = std::move(peer);
+                NoThrottle(e.peer);
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE:
