@@ -12,6 +12,9 @@ namespace {
 // The transport puts a packet together from fragments only up to this;
 // anything longer is thrown away before it reaches us.
 constexpr std::size_t kMaxPacketBytes = 4096;
+// What a connection may leave with the transport, undelivered (ENet keeps
+// everything behind a gap in a reliable stream, 32 MB by default).
+constexpr std::size_t kMaxWaitingBytes = 2 * kMaxPacketBytes;
 // Reads per Service call, so a storm of refused datagrams cannot hold it.
 constexpr int kMaxServiceRounds = 1024;
 
@@ -150,6 +153,7 @@ bool LobbyServer::Listen() {
     impl_->host = enet_host_create(&address, connections, 1, 0, 0);
     if (!impl_->host) return false;
     impl_->host->maximumPacketSize = kMaxPacketBytes;
+    impl_->host->maximumWaitingData = kMaxWaitingBytes;
     impl_->host->duplicatePeers = std::max<std::size_t>(1, impl_->settings.maxConnectionsPerAddress);
     return true;
 }

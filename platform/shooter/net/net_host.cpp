@@ -23,6 +23,10 @@ namespace {
 // ENet hands a datagram to us whole only up to its receive buffer; a packet
 // reassembled from fragments is bounded here instead of at its 32 MB default.
 constexpr std::size_t kMaxPacketBytes = 4096;
+// What a connection may leave with the transport, undelivered: ENet keeps
+// everything behind a gap in a reliable stream, 32 MB of it by default,
+// without anyone being charged for it. Two of our largest packets.
+constexpr std::size_t kMaxWaitingBytes = 2 * kMaxPacketBytes;
 // Reads per Service call, so a storm of refused datagrams cannot hold the tick.
 constexpr int kMaxServiceRounds = 512;
 // Inputs waiting to be applied, one a tick: a tenth of a second. A client
@@ -245,6 +249,7 @@ bool NetHost::Listen() {
     impl_->host = enet_host_create(&address, connections, kChannels, 0, 0);
     if (!impl_->host) return false;
     impl_->host->maximumPacketSize = kMaxPacketBytes;
+    impl_->host->maximumWaitingData = kMaxWaitingBytes;
     return true;
 }
 
