@@ -72,6 +72,11 @@ struct LobbyServer::Impl {
         for (auto& [p, peer] : peers) n += peer.listed ? 1 : 0;
         return n;
     }
+    std::size_t ListedFrom(std::uint32_t ipv4) const {
+        std::size_t n = 0;
+        for (auto& [p, peer] : peers) n += peer.listed && peer.game.ipv4 == ipv4 ? 1 : 0;
+        return n;
+    }
     std::vector<const Peer*> Listed() const {
         std::vector<const Peer*> out;
         for (auto& [p, peer] : peers)
@@ -99,7 +104,8 @@ struct LobbyServer::Impl {
         }
         peer.heardAt = now;
         if (auto* r = std::get_if<LobbyRegister>(&*m)) {
-            if (!peer.listed && ListedCount() >= settings.maxGames) {
+            if (!peer.listed && (ListedCount() >= settings.maxGames ||
+                                 ListedFrom(HostOrder(p->address)) >= settings.maxGamesPerAddress)) {
                 ++stats.refusedGames;
                 return Send(p, LobbyAck{false}, stats);
             }
