@@ -42,6 +42,9 @@ constexpr int kSpareConnections = 2;
 // A connection that has not asked to join this many ticks after it came
 // is let go, so silent ones cannot hold the seats.
 constexpr int kHelloTicks = 5 * 60;
+// A player gone silent (its machine off the network) is given up by the
+// transport within this many milliseconds instead of its half a minute.
+constexpr enet_uint32 kSilenceMinimumMs = 3000, kSilenceMaximumMs = 8000;
 
 std::uint32_t Code(DisconnectReason r) { return static_cast<std::uint32_t>(r); }
 }  // namespace
@@ -341,6 +344,7 @@ void NetHost::Service() {
                 peer.refilledAt = im.Now();
                 im.peers[e.peer] = std::move(peer);
                 NoThrottle(e.peer);
+                enet_peer_timeout(e.peer, 0, kSilenceMinimumMs, kSilenceMaximumMs);
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE:
@@ -361,10 +365,16 @@ void NetHost::Service() {
 void NetHost::Tick() {
     Impl& im = *impl_;
     if (!im.host) return;
+    std::vector<ENetPeer*> silent;
     for (auto& [p, peer] : im.peers) {
         ++peer.ticksSinceRefill;
-        if (!peer.joined && !peer.leaving && ++peer.ticksWithoutHello > kHelloTicks)
-            im.TurnAway(p, peer, DisconnectReason::Refused);
+        if (!peer.joined && !peer.leaving && ++peer.ticksWithoutHello > kHelloTicks) silent.push_back(p);
+    }
+    // Let go at once: a polite goodbye would hold the seat until it is
+    // acknowledged, and one that never spoke is not likely to answer.
+    for (ENetPeer* p : silent) {
+        enet_peer_disconnect_now(p, Code(DisconnectReason::Refused));
+        im.Forget(p);
     }
     im.SendRoster();
     if (!im.started) return im.Flush(stats_);

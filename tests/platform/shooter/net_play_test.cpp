@@ -865,5 +865,34 @@ TEST(ShooterNetPlay, TheLobbyBearsAChattyMenuAndLetsSilentConnectionsGo) {
     EXPECT_TRUE(net.host->Start());
 }
 
+// Connections that never ask to join and then go quiet (a scanner, a
+// program that hung) fill every seat; once let go, their seats are free at
+// once, not when the transport gives up on a goodbye nobody acknowledges.
+TEST(ShooterNetPlay, SilentConnectionsGiveTheirSeatsBackAtOnce) {
+    HostSettings s = Loopback::Serving();
+    s.maxPlayers = 1;  // and the two spare connections: three in all
+    Loopback net(37, 0, 1, false, s);
+    std::vector<std::unique_ptr<RawPeer>> raws;
+    for (int i = 0; i < 3; ++i) {
+        raws.push_back(std::make_unique<RawPeer>(net.host->port()));
+        RawPeer& raw = *raws.back();
+        ASSERT_TRUE(net.PumpUntil([&] {
+            raw.Service();
+            return raw.connected;
+        }));
+    }
+    for (int i = 0; i < 20; ++i) {
+        for (auto& raw : raws) raw->Service();
+        net.Pump();
+    }
+    // From here on they read nothing, acknowledge nothing.
+    for (int t = 0; t < 5 * 60 + 2; ++t) net.Tick();
+    NetClient& c = net.AddClient("后来者");
+    EXPECT_TRUE(net.PumpUntil([&] { return c.joined() || c.lost(); }));
+    EXPECT_TRUE(c.joined()) << c.lostReason();
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
+}
+
 }  // namespace
 }  // namespace jv::shooter::net
