@@ -273,15 +273,13 @@ void BattleManager::MirrorCharacters() {
     NetSession* s = NetSession::Find();
     const shooter::net::NetClient& client = *s->client;
     const auto& seen = client.characters();
-    const auto& roster = client.roster();
     const size_t want = std::max(seen.size(), static_cast<size_t>(std::max(localId, 0)) + 1);
     while (match->characters().size() < want) {
         const int id = static_cast<int>(match->characters().size());
-        // The roster says which characters are players (and their numbers).
-        int networkId = -1;
-        for (size_t i = 0; i < roster.size(); ++i)
-            if (roster[i].characterId == id) networkId = static_cast<int>(i);
-        std::string name = static_cast<size_t>(id) < seen.size() ? seen[static_cast<size_t>(id)].name : std::string();
+        // The host names each character with its player's number (-1 for a bot).
+        const bool named = static_cast<size_t>(id) < seen.size() && seen[static_cast<size_t>(id)].known;
+        const int networkId = named ? seen[static_cast<size_t>(id)].networkId : -1;
+        std::string name = named ? seen[static_cast<size_t>(id)].name : std::string();
         match->AddCharacter(name, networkId, networkId >= 0 ? kPlayerHealth : kBotHealth);
         reviveFlag.push_back(false);
         AddView(match->character(id));
@@ -289,7 +287,9 @@ void BattleManager::MirrorCharacters() {
     // A name may come after its character's first snapshot.
     for (size_t i = 0; i < seen.size(); ++i) {
         Character& c = match->characters()[i];
-        if (seen[i].known && c.name != seen[i].name) c.name = c.record.name = seen[i].name;
+        if (!seen[i].known) continue;
+        if (c.name != seen[i].name) c.name = c.record.name = seen[i].name;
+        c.networkId = seen[i].networkId;
     }
 }
 

@@ -359,6 +359,51 @@ TEST_F(NetPlay, APlayerTakenByTheDecidingShotLosesBeforeASnapshotShowsIt) {
     EXPECT_EQ(PlayerPrefs::GetInt("Win"), 1);
 }
 
+// A third player leaves just as the match starts, before the joined
+// player's match scene is up (the lobby's list has closed up by then): the
+// joined player still knows every character's player by the host's numbers,
+// which the kill messages name them by.
+TEST_F(NetPlay, PlayersKeepTheHostsNumbersWhenOneLeavesAtTheStart) {
+    GameManager::botNumber = 1;
+    HostAndJoin();
+    shooter::net::NetClient passer;
+    ASSERT_TRUE(passer.Connect("127.0.0.1", hostPort, "过客"));
+    ASSERT_TRUE(FramesUntil([&] { passer.Service(); return passer.joined(); }, 300));
+    passer.SetReady(true);
+    OnClient();
+    Click("ToggleReady");
+    OnHost();
+    Click("ToggleReady");
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            passer.Service();
+            OnHost();
+            return Button::FindActive("StartMatch") != nullptr;
+        },
+        300));
+    Click("StartMatch");
+    passer.Disconnect();
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            OnHost();
+            bool host = Scene() == "battleground" && Manager() && Manager()->match;
+            OnClient();
+            return host && Scene() == "battleground" && Manager() && Manager()->match;
+        },
+        300));
+    for (int i = 0; i < 10; ++i) Frame();
+    OnHost();
+    const std::vector<shooter::Character>& hosts = Manager()->match->characters();
+    ASSERT_EQ(hosts.size(), 4u);  // the host's player, the two others, a bot
+    OnClient();
+    const std::vector<shooter::Character>& mirror = Manager()->match->characters();
+    ASSERT_EQ(mirror.size(), hosts.size());
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        EXPECT_EQ(mirror[i].name, hosts[i].name) << i;
+        EXPECT_EQ(mirror[i].networkId, hosts[i].networkId) << hosts[i].name;
+    }
+}
+
 // The host closes its game: the player, in its lobby or in the match, is
 // back on the front menu with the reason.
 TEST_F(NetPlay, PlayerWhoseHostLeavesIsBackOnTheFrontMenuWithTheReason) {

@@ -109,7 +109,8 @@ void NetClient::Handle(const Message& m) {
     } else if (auto* j = std::get_if<JoinedMessage>(&m)) {
         SeenCharacter& c = At(j->characterId);
         c.known = true;
-        c.remote = j->remote;
+        c.remote = j->networkId >= 0;
+        c.networkId = j->networkId;
         c.name = j->name;
         c.state.id = j->characterId;
     } else if (auto* l = std::get_if<LeftMessage>(&m)) {

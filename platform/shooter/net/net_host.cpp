@@ -91,7 +91,7 @@ struct NetHost::Impl {
             if (peer.character >= 0) SendBytes(p, kEventChannel, bytes);
     }
     JoinedMessage Named(const Character& c) const {
-        return {static_cast<std::uint8_t>(c.id), c.networkId >= 0, c.name};  // the host's own player too
+        return {static_cast<std::uint8_t>(c.id), static_cast<std::int16_t>(c.networkId), c.name};
     }
 
     void RebuildRoster() {

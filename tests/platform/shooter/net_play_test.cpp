@@ -158,6 +158,7 @@ TEST(ShooterNetPlay, TwoClientsAgreeWithTheHostOnEveryKillAndTheWinner) {
                 EXPECT_TRUE(s.known) << who;
                 EXPECT_EQ(s.name, h.name) << who;
                 EXPECT_EQ(s.remote, h.networkId > 0) << who;
+                EXPECT_EQ(s.networkId, h.networkId) << who;
                 EXPECT_EQ(s.state.alive, h.alive) << who << " " << h.name;
                 EXPECT_NEAR(s.state.feet.x, h.feet.x, 0.01) << who << " " << h.name;
                 EXPECT_NEAR(s.state.feet.z, h.feet.z, 0.01) << who << " " << h.name;
