@@ -2,6 +2,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -220,6 +221,39 @@ TEST(Lobby, AClientWithNoLobbyReportsUnreachableAfterTheTimeout) {
     EXPECT_FALSE(none.OpenSetting("127.0.0.1:12x"));
     EXPECT_FALSE(none.open());
     EXPECT_TRUE(none.OpenSetting("127.0.0.1:" + std::to_string(bound.port)));
+}
+
+// A lobby given by name is looked up while the game goes on: a host and a
+// finder reach one on "localhost" as they would at its address, and a name
+// that finds nothing ends up unreachable on the caller's clock like a lobby
+// that never answers.
+TEST(Lobby, ALobbyGivenByNameIsLookedUpWithoutHoldingTheCaller) {
+    Loopback net;
+    LobbyClient& host = *net.clients.emplace_back(std::make_unique<LobbyClient>());
+    ASSERT_TRUE(host.OpenSetting("localhost:" + std::to_string(net.server->port())));
+    host.Register(7777, "主机", 1, 8);
+    // The lookup runs on its own thread: rounds are given it a millisecond at a time.
+    auto pumpUntil = [&](auto done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            net.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return host.listed(); }));
+    LobbyClient& finder = *net.clients.emplace_back(std::make_unique<LobbyClient>());
+    ASSERT_TRUE(finder.Open("localhost", net.server->port()));
+    finder.RequestList();
+    ASSERT_TRUE(pumpUntil([&] { return finder.listsReceived() > 0; }));
+    ASSERT_EQ(finder.games().size(), 1u);
+    EXPECT_EQ(finder.games()[0].port, 7777);
+
+    LobbyClient& lost = *net.clients.emplace_back(std::make_unique<LobbyClient>());
+    ASSERT_TRUE(lost.Open("nowhere.invalid", net.server->port()));
+    lost.RequestList();
+    net.Advance(LobbyClient::kAnswerTimeout + 1);
+    EXPECT_TRUE(lost.unreachable());
+    EXPECT_FALSE(lost.answered());
 }
 
 // The lobby goes away under a listed host: its heartbeat goes unanswered
