@@ -114,7 +114,8 @@ void BattleManager::Start() {
     }
     if (mode == Mode::Host && session && session->host) {
         shooter::net::NetHost& host = *session->host;
-        match = session->match.get();
+        sessionMatch_ = session->match;
+        match = sessionMatch_.get();
         match->UseQueries(physicsArena_.get());
         localId = host.hostCharacterId();
         localNetworkId_ = 0;
@@ -184,12 +185,14 @@ void BattleManager::OnDestroy() {
         if (s->match) s->match->UseQueries(nullptr);
     }
     if (match) {
+        match->UseQueries(nullptr);  // the colliders go with this scene
         match->onKill = nullptr;
         match->onEliminated = nullptr;
         match->onPickup = nullptr;
         match->holdDeath = nullptr;
     }
     match = nullptr;
+    sessionMatch_.reset();
 }
 
 double BattleManager::HitClock() const {
@@ -270,15 +273,13 @@ void BattleManager::MirrorCharacters() {
     NetSession* s = NetSession::Find();
     const shooter::net::NetClient& client = *s->client;
     const auto& seen = client.characters();
-    const auto& roster = client.roster();
     const size_t want = std::max(seen.size(), static_cast<size_t>(std::max(localId, 0)) + 1);
     while (match->characters().size() < want) {
         const int id = static_cast<int>(match->characters().size());
-        // The roster says which characters are players (and their numbers).
-        int networkId = -1;
-        for (size_t i = 0; i < roster.size(); ++i)
-            if (roster[i].characterId == id) networkId = static_cast<int>(i);
-        std::string name = static_cast<size_t>(id) < seen.size() ? seen[static_cast<size_t>(id)].name : std::string();
+        // The host names each character with its player's number (-1 for a bot).
+        const bool named = static_cast<size_t>(id) < seen.size() && seen[static_cast<size_t>(id)].known;
+        const int networkId = named ? seen[static_cast<size_t>(id)].networkId : -1;
+        std::string name = named ? seen[static_cast<size_t>(id)].name : std::string();
         match->AddCharacter(name, networkId, networkId >= 0 ? kPlayerHealth : kBotHealth);
         reviveFlag.push_back(false);
         AddView(match->character(id));
@@ -286,7 +287,9 @@ void BattleManager::MirrorCharacters() {
     // A name may come after its character's first snapshot.
     for (size_t i = 0; i < seen.size(); ++i) {
         Character& c = match->characters()[i];
-        if (seen[i].known && c.name != seen[i].name) c.name = c.record.name = seen[i].name;
+        if (!seen[i].known) continue;
+        if (c.name != seen[i].name) c.name = c.record.name = seen[i].name;
+        c.networkId = seen[i].networkId;
     }
 }
 
@@ -341,9 +344,16 @@ void BattleManager::StepClient() {
         OnKill({k.killerId, k.victimName, k.killerScore});
     }
     if (ended) return;
-    // A killed player is placed behind everyone still standing.
-    if (!me.alive) ShowEnd(false, client.aliveCount() + 1);
-    else if (client.over()) ShowEnd(true, 1);
+    // The end names the winner. It travels with the deciding kill, often
+    // ahead of the snapshot that shows it, so a player still standing in
+    // the newest snapshot may be the one that kill took: second, then.
+    if (client.over()) {
+        const bool won = client.winnerId() >= 0 && client.winnerId() == localId;
+        ShowEnd(won, won ? 1 : me.alive ? 2 : client.aliveCount() + 1);
+    } else if (!me.alive) {
+        // A killed player is placed behind everyone still standing.
+        ShowEnd(false, client.aliveCount() + 1);
+    }
 }
 
 void BattleManager::UpdateHud() {

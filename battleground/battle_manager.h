@@ -83,6 +83,9 @@ private:
     void UpdateHud();
     double HitClock() const;
     std::unique_ptr<shooter::Match> ownMatch_;
+    // The network host's match, kept while this manager may still touch it:
+    // the session can close before this scene is torn down.
+    std::shared_ptr<shooter::Match> sessionMatch_;
     int localNetworkId_ = 0;  // whose kills are the player's own
     std::size_t killsShown_ = 0;
     Ref<class KillFeedPopup> feed_;

@@ -50,7 +50,7 @@ NetSession* NetSession::Host(const std::string& playerName, bool online) {
     auto* s = o->AddComponent<NetSession>();
     s->role = Role::Host;
     s->online = online;
-    s->match = std::make_unique<shooter::Match>(shooter::Arena::Standard(),
+    s->match = std::make_shared<shooter::Match>(shooter::Arena::Standard(),
                                                 static_cast<std::uint64_t>(Random::Range(1, 1 << 30)));
     shooter::net::HostSettings settings;
     settings.maxPlayers = kMaxJoined;

@@ -50,7 +50,9 @@ public:
 
     Role role = Role::Host;
     bool online = false;
-    std::unique_ptr<shooter::Match> match;       // the host's
+    // The host's. Shared with the match scene's manager, which still reaches
+    // into it as the world tears down after the session has closed.
+    std::shared_ptr<shooter::Match> match;
     std::unique_ptr<shooter::net::NetHost> host;  // the host's
     std::unique_ptr<shooter::net::NetClient> client;
     // Set when the connection is gone; the front menu shows it and ends the session.

@@ -304,6 +304,106 @@ TEST_F(NetPlay, APickupTakenOnTheHostIsGoneForThePlayer) {
         EXPECT_TRUE(Manager()->PickupViews[i].get()->activeSelf()) << "pickup " << i;
 }
 
+// The host's player shoots the joined player with the match's last shot on
+// a tick that sends no snapshot: the kill and the end arrive before any
+// snapshot shows the player down, and the player still sees that it lost.
+TEST_F(NetPlay, APlayerTakenByTheDecidingShotLosesBeforeASnapshotShowsIt) {
+    GameManager::botNumber = 0;  // the host's player and the joined one: one kill ends it
+    HostAndJoin();
+    OnClient();
+    Click("ToggleReady");
+    OnHost();
+    Click("ToggleReady");
+    ASSERT_TRUE(FramesUntil([&] { OnHost(); return Button::FindActive("StartMatch") != nullptr; }, 300));
+    Click("StartMatch");
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            OnHost();
+            bool host = Scene() == "battleground" && Manager() && Manager()->match;
+            OnClient();
+            return host && Scene() == "battleground" && Manager() && Manager()->match;
+        },
+        300));
+    for (int i = 0; i < 10; ++i) Frame();
+    OnClient();
+    const int player = Manager()->localId;
+    OnHost();
+    BattleManager* h = Manager();
+    // Face to back on open ground (a pickup spot), looking along +z at it,
+    // and the player one hit from the end.
+    const Vector3 spot = h->match->pickups()[0].position;
+    h->match->character(h->localId).feet = spot - Vector3{0, 0, 0.75f};
+    h->match->character(player).feet = spot + Vector3{0, 0, 0.75f};
+    h->match->character(player).health = 1;
+    h->lookYaw = 0;
+    h->lookPitch = 0;
+    const int interval = shooter::net::HostSettings{}.snapshotInterval;
+    ASSERT_TRUE(FramesUntil([&] { OnHost(); return h->match->tick() % interval == 0; }, 10));
+    OnHost();
+    h->primaryTrigger = true;
+    Frame();
+    OnHost();
+    h->primaryTrigger = false;
+    ASSERT_FALSE(h->match->character(player).alive);
+    ASSERT_TRUE(h->match->over());
+    ASSERT_NE(h->match->tick() % interval, 0);
+    ASSERT_TRUE(FramesUntil([&] { OnClient(); return Manager()->ended; }, 120));
+    for (int i = 0; i < 10; ++i) Frame();
+    OnClient();
+    EXPECT_TRUE(Shown("Lose"));
+    EXPECT_FALSE(Shown("Win"));
+    EXPECT_EQ(TextOf("Rank"), "第 2 名");
+    EXPECT_EQ(PlayerPrefs::GetInt("Win"), 0);
+    OnHost();
+    EXPECT_TRUE(Shown("Win"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Win"), 1);
+}
+
+// A third player leaves just as the match starts, before the joined
+// player's match scene is up (the lobby's list has closed up by then): the
+// joined player still knows every character's player by the host's numbers,
+// which the kill messages name them by.
+TEST_F(NetPlay, PlayersKeepTheHostsNumbersWhenOneLeavesAtTheStart) {
+    GameManager::botNumber = 1;
+    HostAndJoin();
+    shooter::net::NetClient passer;
+    ASSERT_TRUE(passer.Connect("127.0.0.1", hostPort, "过客"));
+    ASSERT_TRUE(FramesUntil([&] { passer.Service(); return passer.joined(); }, 300));
+    passer.SetReady(true);
+    OnClient();
+    Click("ToggleReady");
+    OnHost();
+    Click("ToggleReady");
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            passer.Service();
+            OnHost();
+            return Button::FindActive("StartMatch") != nullptr;
+        },
+        300));
+    Click("StartMatch");
+    passer.Disconnect();
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            OnHost();
+            bool host = Scene() == "battleground" && Manager() && Manager()->match;
+            OnClient();
+            return host && Scene() == "battleground" && Manager() && Manager()->match;
+        },
+        300));
+    for (int i = 0; i < 10; ++i) Frame();
+    OnHost();
+    const std::vector<shooter::Character>& hosts = Manager()->match->characters();
+    ASSERT_EQ(hosts.size(), 4u);  // the host's player, the two others, a bot
+    OnClient();
+    const std::vector<shooter::Character>& mirror = Manager()->match->characters();
+    ASSERT_EQ(mirror.size(), hosts.size());
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        EXPECT_EQ(mirror[i].name, hosts[i].name) << i;
+        EXPECT_EQ(mirror[i].networkId, hosts[i].networkId) << hosts[i].name;
+    }
+}
+
 // The host closes its game: the player, in its lobby or in the match, is
 // back on the front menu with the reason.
 TEST_F(NetPlay, PlayerWhoseHostLeavesIsBackOnTheFrontMenuWithTheReason) {

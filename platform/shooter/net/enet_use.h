@@ -17,6 +17,13 @@ constexpr std::size_t kChannels = 2;
 // Brings ENet up once for the process.
 bool UseEnet();
 
+// Our messages are small and few: ENet's throttle, which sheds unreliable
+// packets when the round trip wobbles (any loaded machine), would only
+// throw inputs and snapshots away. Both ends turn it off at connect.
+inline void NoThrottle(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
 inline void SendBytes(ENetPeer* peer, std::uint8_t channel, const std::vector<std::uint8_t>& bytes) {
     ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(),
                                        channel == kEventChannel ? ENET_PACKET_FLAG_RELIABLE : 0);

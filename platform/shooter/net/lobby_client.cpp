@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 #include <variant>
 
@@ -21,6 +23,29 @@ static_assert(std::is_same_v<std::variant_alternative_t<kRegisterIndex, LobbyMes
 static_assert(std::is_same_v<std::variant_alternative_t<kUnregisterIndex, LobbyMessage>, LobbyUnregister>);
 }  // namespace
 
+// A lobby named rather than dotted is looked up on a thread of its own:
+// with a resolver that does not answer that takes many seconds, and the
+// frame must go on meanwhile (the game shows it is still connecting). The
+// thread keeps the lookup alive, so closing never waits for it.
+struct Lookup {
+    std::mutex mutex;
+    bool done = false, found = false;
+    ENetAddress address{};
+
+    static std::shared_ptr<Lookup> Start(const std::string& name) {
+        auto lookup = std::make_shared<Lookup>();
+        std::thread([lookup, name] {
+            ENetAddress a{};
+            const bool found = enet_address_set_host(&a, name.c_str()) == 0;
+            std::lock_guard<std::mutex> lock(lookup->mutex);
+            lookup->address = a;
+            lookup->found = found;
+            lookup->done = true;
+        }).detach();
+        return lookup;
+    }
+};
+
 struct LobbyClient::Impl {
     ~Impl() {
         if (host) enet_host_destroy(host);
@@ -28,6 +53,9 @@ struct LobbyClient::Impl {
     ENetHost* host = nullptr;
     ENetPeer* peer = nullptr;
     ENetAddress address{};
+    std::string name;      // the lobby's host name, when it was not given dotted
+    bool resolved = false;  // address holds where the lobby is
+    std::shared_ptr<Lookup> lookup;
     bool connected = false;
 };
 
@@ -39,16 +67,18 @@ bool LobbyClient::open() const { return impl_->host != nullptr; }
 bool LobbyClient::Open(const std::string& address, std::uint16_t port) {
     if (!UseEnet() || impl_->host || address.empty() || port == 0) return false;
     ENetAddress a{};
-    if (enet_address_set_host_ip(&a, address.c_str()) != 0 && enet_address_set_host(&a, address.c_str()) != 0)
-        return false;
+    const bool dotted = enet_address_set_host_ip(&a, address.c_str()) == 0;
     a.port = port;
     impl_->host = enet_host_create(nullptr, 1, 1, 0, 0);
     if (!impl_->host) return false;
     impl_->host->maximumPacketSize = kMaxPacketBytes;
     impl_->address = a;
-    // Opening is asking too: a lobby that never takes the connection is unreachable.
+    impl_->resolved = dotted;
+    impl_->name = dotted ? std::string() : address;
+    // Opening is asking too: a lobby that never takes the connection (or
+    // whose name finds nothing in time) is unreachable.
     StartAsking();
-    if (impl_->peer) return true;
+    if (impl_->peer || impl_->lookup) return true;
     Close();
     return false;
 }
@@ -72,6 +102,9 @@ void LobbyClient::Close() {
     impl_->host = nullptr;
     impl_->peer = nullptr;
     impl_->connected = false;
+    impl_->resolved = false;
+    impl_->lookup.reset();
+    impl_->name.clear();
     registration_.reset();
     registrationDue_ = listDue_ = listInFlight_ = false;
     awaitingAck_.clear();
@@ -85,13 +118,34 @@ void LobbyClient::Close() {
 
 void LobbyClient::Connect() {
     impl_->connected = false;
+    if (!impl_->resolved) {
+        // Connects once the name is found (see Service); looked up again
+        // when an earlier lookup found nothing.
+        if (!impl_->lookup) impl_->lookup = Lookup::Start(impl_->name);
+        return;
+    }
     impl_->peer = enet_host_connect(impl_->host, &impl_->address, 1, 0);
     if (impl_->peer) enet_host_flush(impl_->host);
 }
 
+bool LobbyClient::Resolving() {
+    if (!impl_->lookup) return false;
+    std::shared_ptr<Lookup> lookup = impl_->lookup;
+    std::lock_guard<std::mutex> lock(lookup->mutex);
+    if (!lookup->done) return true;
+    impl_->lookup.reset();
+    if (lookup->found) {
+        const std::uint16_t port = impl_->address.port;
+        impl_->address = lookup->address;
+        impl_->address.port = port;
+        impl_->resolved = true;
+    }
+    return false;
+}
+
 void LobbyClient::StartAsking() {
     if (!impl_->host) return;
-    if (!impl_->peer) Connect();
+    if (!impl_->peer && !impl_->lookup) Connect();
     if (!asking_) {
         asking_ = true;
         askStamped_ = false;
@@ -198,6 +252,9 @@ void LobbyClient::Service(double now) {
         askedAt_ = now;
         askStamped_ = true;
     }
+    // A name just found: connect if anything is still being asked (a host
+    // that gave up meanwhile tries again after kRetryInterval).
+    if (impl_->lookup && !Resolving() && impl_->resolved && asking_ && !impl_->peer) Connect();
     ENetEvent e;
     for (int round = 0; round < kMaxServiceRounds && impl_->peer; ++round) {
         int r = enet_host_service(impl_->host, &e, 0);
@@ -248,7 +305,7 @@ void LobbyClient::Service(double now) {
             StartAsking();
         }
     }
-    if (!impl_->peer && registration_ && now - lostAt_ >= kRetryInterval) {
+    if (!impl_->peer && !impl_->lookup && registration_ && now - lostAt_ >= kRetryInterval) {
         Connect();
         asking_ = true;
         askedAt_ = now;

@@ -36,7 +36,8 @@ public:
     LobbyClient& operator=(const LobbyClient&) = delete;
 
     // Starts connecting (false: no such address, or already open). A name
-    // rather than a dotted address is looked up here, which may take a while.
+    // rather than a dotted address is looked up meanwhile, off this thread;
+    // one that finds nothing in time makes the lobby unreachable.
     bool Open(const std::string& address, std::uint16_t port);
     // "host:port" as the stored setting holds it; false when empty or malformed.
     bool OpenSetting(const std::string& hostAndPort);
@@ -64,6 +65,7 @@ private:
     void Send(const LobbyMessage& m);
     void StartAsking();
     void Connect();
+    bool Resolving();  // a name lookup still runs; takes its result when done
     void Lost();
     void Handle(const LobbyMessage& m);
 

@@ -12,6 +12,9 @@ namespace {
 // The transport puts a packet together from fragments only up to this;
 // anything longer is thrown away before it reaches us.
 constexpr std::size_t kMaxPacketBytes = 4096;
+// What a connection may leave with the transport, undelivered (ENet keeps
+// everything behind a gap in a reliable stream, 32 MB by default).
+constexpr std::size_t kMaxWaitingBytes = 2 * kMaxPacketBytes;
 // Reads per Service call, so a storm of refused datagrams cannot hold it.
 constexpr int kMaxServiceRounds = 1024;
 
@@ -69,6 +72,11 @@ struct LobbyServer::Impl {
         for (auto& [p, peer] : peers) n += peer.listed ? 1 : 0;
         return n;
     }
+    std::size_t ListedFrom(std::uint32_t ipv4) const {
+        std::size_t n = 0;
+        for (auto& [p, peer] : peers) n += peer.listed && peer.game.ipv4 == ipv4 ? 1 : 0;
+        return n;
+    }
     std::vector<const Peer*> Listed() const {
         std::vector<const Peer*> out;
         for (auto& [p, peer] : peers)
@@ -96,7 +104,8 @@ struct LobbyServer::Impl {
         }
         peer.heardAt = now;
         if (auto* r = std::get_if<LobbyRegister>(&*m)) {
-            if (!peer.listed && ListedCount() >= settings.maxGames) {
+            if (!peer.listed && (ListedCount() >= settings.maxGames ||
+                                 ListedFrom(HostOrder(p->address)) >= settings.maxGamesPerAddress)) {
                 ++stats.refusedGames;
                 return Send(p, LobbyAck{false}, stats);
             }
@@ -150,6 +159,7 @@ bool LobbyServer::Listen() {
     impl_->host = enet_host_create(&address, connections, 1, 0, 0);
     if (!impl_->host) return false;
     impl_->host->maximumPacketSize = kMaxPacketBytes;
+    impl_->host->maximumWaitingData = kMaxWaitingBytes;
     impl_->host->duplicatePeers = std::max<std::size_t>(1, impl_->settings.maxConnectionsPerAddress);
     return true;
 }

@@ -29,6 +29,9 @@ struct LobbySettings {
     std::size_t maxGames = 256;
     std::size_t maxConnections = 1024;           // hosts and finders together
     std::size_t maxConnectionsPerAddress = 32;   // a house of players behind one router
+    // Games listed from one address: a few hosts behind one router, not
+    // enough for a handful of addresses to fill the list.
+    std::size_t maxGamesPerAddress = 4;
     // Messages a connection may send: this many a second on average, with
     // a burst for a game that registers, updates and lists at once (an
     // honest LobbyClient sends at most 3.5 a second).
@@ -42,7 +45,7 @@ struct LobbySettings {
 struct LobbyStats {
     std::uint64_t droppedDatagrams = 0;  // refused by the transport
     std::uint64_t droppedPeers = 0;      // cut off for garbage or flooding
-    std::uint64_t refusedGames = 0;      // registrations turned away by a full list
+    std::uint64_t refusedGames = 0;      // registrations turned away by a full list (or its address's share)
     std::size_t largestReplyBytes = 0;
 };
 

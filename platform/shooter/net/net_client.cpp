@@ -109,7 +109,8 @@ void NetClient::Handle(const Message& m) {
     } else if (auto* j = std::get_if<JoinedMessage>(&m)) {
         SeenCharacter& c = At(j->characterId);
         c.known = true;
-        c.remote = j->remote;
+        c.remote = j->networkId >= 0;
+        c.networkId = j->networkId;
         c.name = j->name;
         c.state.id = j->characterId;
     } else if (auto* l = std::get_if<LeftMessage>(&m)) {
@@ -222,6 +223,7 @@ void NetClient::Service(double now) {
         switch (e.type) {
             case ENET_EVENT_TYPE_CONNECT:
                 connected_ = true;
+                NoThrottle(impl_->peer);
                 SendBytes(impl_->peer, kEventChannel, Encode(HelloMessage{kProtocolVersion, name_}));
                 break;
             case ENET_EVENT_TYPE_RECEIVE: {

@@ -22,6 +22,7 @@ struct SeenCharacter {
     bool known = false;   // named by the host
     bool remote = false;  // a player, not a bot
     bool left = false;    // its player went away
+    int networkId = -1;   // how kill messages name its player; -1 for a bot
     std::string name;
     CharacterState state;
 };

@@ -1,6 +1,7 @@
 #include "platform/shooter/net/net_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <unordered_map>
@@ -22,16 +23,28 @@ namespace {
 // ENet hands a datagram to us whole only up to its receive buffer; a packet
 // reassembled from fragments is bounded here instead of at its 32 MB default.
 constexpr std::size_t kMaxPacketBytes = 4096;
+// What a connection may leave with the transport, undelivered: ENet keeps
+// everything behind a gap in a reliable stream, 32 MB of it by default,
+// without anyone being charged for it. Two of our largest packets.
+constexpr std::size_t kMaxWaitingBytes = 2 * kMaxPacketBytes;
 // Reads per Service call, so a storm of refused datagrams cannot hold the tick.
 constexpr int kMaxServiceRounds = 512;
 // Inputs waiting to be applied, one a tick: a tenth of a second. A client
 // further ahead loses its oldest ones rather than playing ever later.
 constexpr std::size_t kMaxQueuedInputs = 6;
+// Inputs come as fast as they are applied, so a backlog from a hiccup
+// would stand for the whole match, a tick of lag per input. Whatever has
+// stood over kBacklogSlack for a whole window is skipped.
+constexpr int kBacklogWindow = 30;
+constexpr std::size_t kBacklogSlack = 1;
 // Connections beyond the seats, so a late one hears why it is turned away.
 constexpr int kSpareConnections = 2;
 // A connection that has not asked to join this many ticks after it came
 // is let go, so silent ones cannot hold the seats.
 constexpr int kHelloTicks = 5 * 60;
+// A player gone silent (its machine off the network) is given up by the
+// transport within this many milliseconds instead of its half a minute.
+constexpr enet_uint32 kSilenceMinimumMs = 3000, kSilenceMaximumMs = 8000;
 
 std::uint32_t Code(DisconnectReason r) { return static_cast<std::uint32_t>(r); }
 }  // namespace
@@ -49,7 +62,11 @@ struct NetHost::Impl {
         bool hasInput = false;
         PlayerInput input;  // the one applied last; held while nothing new comes
         std::deque<PlayerInput> queued;
-        int tokens = 0;
+        std::size_t shortestQueue = 0;  // the fewest left queued after a tick, this window
+        int windowTicks = 0;
+        double tokens = 0;
+        double refilledAt = 0;   // on the flood clock
+        int ticksSinceRefill = 0;
         int ticksWithoutHello = 0;
     };
 
@@ -74,7 +91,7 @@ struct NetHost::Impl {
             if (peer.character >= 0) SendBytes(p, kEventChannel, bytes);
     }
     JoinedMessage Named(const Character& c) const {
-        return {static_cast<std::uint8_t>(c.id), c.networkId >= 0, c.name};  // the host's own player too
+        return {static_cast<std::uint8_t>(c.id), static_cast<std::int16_t>(c.networkId), c.name};
     }
 
     void RebuildRoster() {
@@ -129,7 +146,7 @@ struct NetHost::Impl {
         if (it == peers.end()) return;
         Peer& peer = it->second;
         if (peer.leaving) return;
-        if (--peer.tokens < 0) return Drop(p, stats);
+        if ((peer.tokens -= 1) < 0) return Drop(p, stats);
         std::optional<Message> m = Decode(data, size);
         if (!m) return Drop(p, stats);
         if (auto* hello = std::get_if<HelloMessage>(&*m)) {
@@ -166,6 +183,27 @@ struct NetHost::Impl {
             return;
         }
         Drop(p, stats);  // the host's own messages have no business coming in
+    }
+
+    double Now() const {
+        if (settings.clock) return settings.clock();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    // Before reading: what each connection may send is what its pace allows
+    // since the last read, by the host's ticks or by the clock, whichever is
+    // more. The burst bounds what may be saved up, not what came in a gap
+    // the host spent elsewhere.
+    void Refill() {
+        const double now = Now();
+        const double perSecond = settings.packetsPerTick / static_cast<double>(Match::kTick);
+        for (auto& [p, peer] : peers) {
+            const double byClock = std::max(0.0, now - peer.refilledAt) * perSecond;
+            const double byTicks = static_cast<double>(peer.ticksSinceRefill) * settings.packetsPerTick;
+            peer.refilledAt = now;
+            peer.ticksSinceRefill = 0;
+            const double burst = settings.packetBurst;
+            peer.tokens = std::min(std::min(peer.tokens, burst) + std::max(byClock, byTicks), burst + byClock);
+        }
     }
 
     Match& match;
@@ -214,6 +252,7 @@ bool NetHost::Listen() {
     impl_->host = enet_host_create(&address, connections, kChannels, 0, 0);
     if (!impl_->host) return false;
     impl_->host->maximumPacketSize = kMaxPacketBytes;
+    impl_->host->maximumWaitingData = kMaxWaitingBytes;
     return true;
 }
 
@@ -287,6 +326,7 @@ void NetHost::Service() {
     // One read of the socket, then what it brought, without asking the
     // socket again for each event; what comes meanwhile waits for the next call.
     bool read = false;
+    im.Refill();
     for (int round = 0; round < kMaxServiceRounds; ++round) {
         int r = read ? enet_host_check_events(im.host, &e) : enet_host_service(im.host, &e, 0);
         if (r == 0) break;
@@ -301,7 +341,10 @@ void NetHost::Service() {
             case ENET_EVENT_TYPE_CONNECT: {
                 Impl::Peer peer;
                 peer.tokens = im.settings.packetBurst;
+                peer.refilledAt = im.Now();
                 im.peers[e.peer] = std::move(peer);
+                NoThrottle(e.peer);
+                enet_peer_timeout(e.peer, 0, kSilenceMinimumMs, kSilenceMaximumMs);
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE:
@@ -322,10 +365,16 @@ void NetHost::Service() {
 void NetHost::Tick() {
     Impl& im = *impl_;
     if (!im.host) return;
+    std::vector<ENetPeer*> silent;
     for (auto& [p, peer] : im.peers) {
-        peer.tokens = std::min(peer.tokens + im.settings.packetsPerTick, im.settings.packetBurst);
-        if (!peer.joined && !peer.leaving && ++peer.ticksWithoutHello > kHelloTicks)
-            im.TurnAway(p, peer, DisconnectReason::Refused);
+        ++peer.ticksSinceRefill;
+        if (!peer.joined && !peer.leaving && ++peer.ticksWithoutHello > kHelloTicks) silent.push_back(p);
+    }
+    // Let go at once: a polite goodbye would hold the seat until it is
+    // acknowledged, and one that never spoke is not likely to answer.
+    for (ENetPeer* p : silent) {
+        enet_peer_disconnect_now(p, Code(DisconnectReason::Refused));
+        im.Forget(p);
     }
     im.SendRoster();
     if (!im.started) return im.Flush(stats_);
@@ -341,6 +390,19 @@ void NetHost::Tick() {
             peer.hasInput = true;
         }
         if (peer.hasInput) m.SetInput(peer.character, peer.input);
+        const std::size_t left = peer.queued.size();
+        peer.shortestQueue = peer.windowTicks == 0 ? left : std::min(peer.shortestQueue, left);
+        if (++peer.windowTicks < kBacklogWindow) continue;
+        peer.windowTicks = 0;
+        for (std::size_t n = peer.shortestQueue; n > kBacklogSlack; --n) {
+            // A press in a skipped input still counts, with the next one.
+            const PlayerInput skipped = peer.queued.front();
+            peer.queued.pop_front();
+            PlayerInput& next = peer.queued.front();
+            next.fire = next.fire || skipped.fire;
+            next.jump = next.jump || skipped.jump;
+            next.reload = next.reload || skipped.reload;
+        }
     }
     std::vector<KillMessage> kills;
     auto outer = m.onKill;

@@ -39,9 +39,13 @@ struct HostSettings {
     // Packets a connection may send: this many per tick on average (a player
     // sends its inputs every other tick, so twice what it needs), with a
     // burst of a second and a half of a player's sending for a stutter on
-    // either side.
+    // either side. The pace is judged by the host's ticks or by the clock,
+    // whichever allows more, so what a player sent while the host's frame
+    // stood still is no flood.
     int packetsPerTick = 1;
     int packetBurst = 45;
+    // Seconds, only rising; empty: the system's steady clock.
+    std::function<double()> clock;
 };
 
 struct HostStats {

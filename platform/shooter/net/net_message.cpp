@@ -270,7 +270,7 @@ std::vector<std::uint8_t> Encode(const Message& message) {
         void operator()(const JoinedMessage& m) {
             w.U8(static_cast<std::uint8_t>(MessageType::Joined));
             w.U8(m.characterId);
-            w.U8(m.remote ? 1 : 0);
+            w.I16(static_cast<std::int16_t>(std::clamp<int>(m.networkId, -1, kMaxNetworkId)));
             w.Name(m.name);
         }
         void operator()(const LeftMessage& m) {
@@ -408,11 +408,9 @@ std::optional<Message> Decode(const std::uint8_t* data, std::size_t size) {
         }
         case MessageType::Joined: {
             JoinedMessage m;
-            std::uint8_t remote;
-            if (!r.U8(m.characterId) || m.characterId >= kMaxSnapshotCharacters || !r.U8(remote) || remote > 1 ||
-                !r.Name(m.name, false))
+            if (!r.U8(m.characterId) || m.characterId >= kMaxSnapshotCharacters || !r.I16(m.networkId) ||
+                m.networkId < -1 || m.networkId > kMaxNetworkId || !r.Name(m.name, false))
                 return std::nullopt;
-            m.remote = remote == 1;
             out = m;
             break;
         }

@@ -15,7 +15,7 @@
 
 namespace jv::shooter::net {
 
-constexpr std::uint8_t kProtocolVersion = 4;
+constexpr std::uint8_t kProtocolVersion = 5;
 constexpr std::size_t kMaxNameBytes = 32;         // UTF-8 bytes of a player name on the wire
 constexpr std::size_t kMaxSnapshotCharacters = 64;
 constexpr std::size_t kMaxMessageBytes = 1200;    // a snapshot stays inside one datagram
@@ -85,7 +85,8 @@ struct SnapshotMessage {
 };
 struct JoinedMessage {
     std::uint8_t characterId = 0;
-    bool remote = false;  // played from a connection (a bot otherwise)
+    // How kill messages name it: a player's (the host's own is 0), -1 for a bot.
+    std::int16_t networkId = -1;
     std::string name;
 };
 struct LeftMessage {

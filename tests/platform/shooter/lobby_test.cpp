@@ -2,6 +2,7 @@
 #include <enet/enet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -222,6 +223,39 @@ TEST(Lobby, AClientWithNoLobbyReportsUnreachableAfterTheTimeout) {
     EXPECT_TRUE(none.OpenSetting("127.0.0.1:" + std::to_string(bound.port)));
 }
 
+// A lobby given by name is looked up while the game goes on: a host and a
+// finder reach one on "localhost" as they would at its address, and a name
+// that finds nothing ends up unreachable on the caller's clock like a lobby
+// that never answers.
+TEST(Lobby, ALobbyGivenByNameIsLookedUpWithoutHoldingTheCaller) {
+    Loopback net;
+    LobbyClient& host = *net.clients.emplace_back(std::make_unique<LobbyClient>());
+    ASSERT_TRUE(host.OpenSetting("localhost:" + std::to_string(net.server->port())));
+    host.Register(7777, "主机", 1, 8);
+    // The lookup runs on its own thread: rounds are given it a millisecond at a time.
+    auto pumpUntil = [&](auto done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            net.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return host.listed(); }));
+    LobbyClient& finder = *net.clients.emplace_back(std::make_unique<LobbyClient>());
+    ASSERT_TRUE(finder.Open("localhost", net.server->port()));
+    finder.RequestList();
+    ASSERT_TRUE(pumpUntil([&] { return finder.listsReceived() > 0; }));
+    ASSERT_EQ(finder.games().size(), 1u);
+    EXPECT_EQ(finder.games()[0].port, 7777);
+
+    LobbyClient& lost = *net.clients.emplace_back(std::make_unique<LobbyClient>());
+    ASSERT_TRUE(lost.Open("nowhere.invalid", net.server->port()));
+    lost.RequestList();
+    net.Advance(LobbyClient::kAnswerTimeout + 1);
+    EXPECT_TRUE(lost.unreachable());
+    EXPECT_FALSE(lost.answered());
+}
+
 // The lobby goes away under a listed host: its heartbeat goes unanswered
 // and the host hears it is unreachable; when the lobby is back on the same
 // port, the host lists its game again by itself.
@@ -272,6 +306,35 @@ TEST(Lobby, TheListIsCapped) {
     EXPECT_EQ(net.server->games().back().port, 7003);
 }
 
+// One address lists a few games and no more, so a handful of addresses
+// cannot fill the lobby; another address still gets its game listed.
+TEST(Lobby, OneAddressListsOnlyAFewGames) {
+    LobbySettings s;
+    s.maxGamesPerAddress = 2;
+    Loopback net(s);
+    std::vector<LobbyClient*> hosts;
+    for (int i = 0; i < 3; ++i) {
+        hosts.push_back(&net.Client());
+        hosts.back()->Register(static_cast<std::uint16_t>(7000 + i), "主机" + std::to_string(i), 1, 8);
+        ASSERT_TRUE(net.PumpUntil([&] { return hosts.back()->listed() || hosts.back()->listRefused(); }));
+    }
+    EXPECT_TRUE(hosts[0]->listed() && hosts[1]->listed());
+    EXPECT_TRUE(hosts[2]->listRefused());
+    EXPECT_EQ(net.server->stats().refusedGames, 1u);
+    RawPeer other(net.server->port(), "127.0.0.2");
+    net.raws.push_back([&] { other.Service(); });
+    ASSERT_TRUE(net.PumpUntil([&] { return other.connected; }));
+    other.Send(EncodeLobby(LobbyRegister{7100, 1, 8, "远方"}));
+    ASSERT_TRUE(net.PumpUntil([&] { return other.listed; }));
+    EXPECT_EQ(net.server->games().size(), 3u);
+    // A place that frees up at that address takes its next game.
+    hosts[0]->Close();
+    ASSERT_TRUE(net.PumpUntil([&] { return net.server->games().size() == 2; }));
+    net.now += LobbyClient::kUpdateGap;
+    hosts[2]->Register(7002, "主机2", 2, 8);
+    ASSERT_TRUE(net.PumpUntil([&] { return hosts[2]->listed(); }));
+}
+
 // A game that asks every frame (the counts changing as players come, the
 // finder refreshing) is paced by its client and never taken for a flood;
 // the lobby ends up with the last counts and the finder with fresh lists.
@@ -303,6 +366,7 @@ TEST(Lobby, AGameAskingEveryFrameIsNoFlood) {
 TEST(Lobby, AFinderThatNeverReadsIsDropped) {
     LobbySettings s;
     s.maxConnectionsPerAddress = 100;
+    s.maxGamesPerAddress = 100;
     Loopback net(s);
     for (int i = 0; i < static_cast<int>(kLobbyGamesPerPage) + 1; ++i) {
         LobbyClient& h = net.Client();
@@ -330,6 +394,7 @@ TEST(Lobby, AFinderThatNeverReadsIsDropped) {
 TEST(Lobby, ALongListArrivesWholeInPages) {
     LobbySettings s;
     s.maxConnectionsPerAddress = 100;
+    s.maxGamesPerAddress = 100;
     Loopback net(s);
     const int count = static_cast<int>(kLobbyGamesPerPage) * 2 + 5;
     for (int i = 0; i < count; ++i) {

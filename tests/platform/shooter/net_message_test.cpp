@@ -53,8 +53,8 @@ std::vector<Message> EveryKind() {
     before.sequence = 76;
     before.jump = true;
     return {HelloMessage{kProtocolVersion, "小星"}, InputMessage{{before, in}}, WelcomeMessage{3, 2}, ThreeCharacters(),
-            JoinedMessage{4, true, "机器人4"}, LeftMessage{4}, KillEvent{2, 5, "机器人7"}, EndMessage{1, "小星"},
-            EndMessage{0, ""}, AnnounceMessage{kProtocolVersion, 47778, 3, 16, "小星的游戏"},
+            JoinedMessage{4, -1, "机器人4"}, JoinedMessage{5, 2, "小月"}, LeftMessage{4}, KillEvent{2, 5, "机器人7"},
+            EndMessage{1, "小星"}, EndMessage{0, ""}, AnnounceMessage{kProtocolVersion, 47778, 3, 16, "小星的游戏"},
             ReadyMessage{true}, ReadyMessage{false}, TwoWaiting(), StartMessage{}};
 }
 
@@ -256,8 +256,9 @@ TEST(ShooterNetMessage, BrokenMessagesAreRefused) {
         {"snapshot position past the field", With(With(snap, 11 + 4, 0x10), 11 + 5, 0x7d)},  // 32016 cm
         {"snapshot health past the cap", With(With(snap, 11 + 12, 0x11), 11 + 13, 0x27)},  // 10001
         {"snapshot pitch past 90", With(With(snap, 11 + 10, 0x29), 11 + 11, 0x23)},
-        {"joined remote flag not 0 or 1", Named(5, {3, 2}, "机器人")},
-        {"joined without a name", Named(5, {3, 0}, "")},
+        {"joined by network id -2", Named(5, {3, 0xfe, 0xff}, "机器人")},
+        {"joined by network id 1024", Named(5, {3, 0x00, 0x04}, "小星")},
+        {"joined without a name", Named(5, {3, 0, 0}, "")},
         {"left id past the arena", {6, 200}},
         {"kill by killer -2", Named(7, {0xfe, 0xff, 0, 0}, "小星")},
         {"kill by killer 1024", Named(7, {0x00, 0x04, 0, 0}, "小星")},

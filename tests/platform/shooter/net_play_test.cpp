@@ -158,6 +158,7 @@ TEST(ShooterNetPlay, TwoClientsAgreeWithTheHostOnEveryKillAndTheWinner) {
                 EXPECT_TRUE(s.known) << who;
                 EXPECT_EQ(s.name, h.name) << who;
                 EXPECT_EQ(s.remote, h.networkId > 0) << who;
+                EXPECT_EQ(s.networkId, h.networkId) << who;
                 EXPECT_EQ(s.state.alive, h.alive) << who << " " << h.name;
                 EXPECT_NEAR(s.state.feet.x, h.feet.x, 0.01) << who << " " << h.name;
                 EXPECT_NEAR(s.state.feet.z, h.feet.z, 0.01) << who << " " << h.name;
@@ -452,6 +453,61 @@ TEST(ShooterNetPlay, APlayerWaitingInTheLobbyIsNotTakenForAFlood) {
     EXPECT_EQ(net.host->playerCount(), 1);
     EXPECT_FALSE(net.clients[0]->lost());
     EXPECT_GT(net.clients[0]->ackSequence(), 0u);
+}
+
+// The host's frame stands still for two and a half seconds while its
+// players play on: what one sent at a player's pace meanwhile is no flood,
+// while one that sent five times that is still cut off. The clock is the
+// test's own, a tick's worth a round.
+TEST(ShooterNetPlay, AStalledHostKeepsItsPlayersAndStillCutsOffAFlood) {
+    double now = 0;
+    HostSettings s = Loopback::Serving();
+    s.clock = [&now] { return now; };
+    Loopback net(7, 2, 1, true, s);
+    NetClient& honest = *net.clients[0];
+    NetClient& flooder = *net.clients[1];
+    auto tick = [&] {
+        now += Match::kTick;
+        net.Tick();
+    };
+    for (int t = 0; t < 60; ++t) tick();
+    ASSERT_EQ(net.host->stats().droppedPeers, 0u);
+    for (int t = 0; t < 150; ++t) {
+        now += Match::kTick;
+        honest.SendInput(net.Scripted(0));
+        for (int i = 0; i < 5; ++i) flooder.SendInput(net.Scripted(1));
+        honest.Service();
+        flooder.Service();
+    }
+    for (int t = 0; t < 60; ++t) tick();
+    ASSERT_TRUE(net.PumpUntil([&] { return flooder.lost(); }));
+    EXPECT_EQ(net.host->stats().droppedPeers, 1u);
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_FALSE(honest.lost());
+    const std::uint32_t before = honest.ackSequence();
+    for (int t = 0; t < 10; ++t) tick();
+    EXPECT_GT(honest.ackSequence(), before);
+}
+
+// The host reads nothing for eight ticks while its player plays on: the
+// inputs that piled up are played late at first, but the lag does not stand
+// for the rest of the match (inputs come as fast as they are played).
+TEST(ShooterNetPlay, AHiccupsBacklogOfInputsDrains) {
+    Loopback net(7, 1);
+    NetClient& c = *net.clients[0];
+    for (int t = 0; t < 60; ++t) net.Tick();
+    const std::size_t usual = c.pendingInputs();
+    for (int t = 0; t < 8; ++t) {
+        c.SendInput(net.Scripted(0));
+        net.host->Tick();
+        c.Service();
+    }
+    net.Tick();
+    EXPECT_GT(c.pendingInputs(), usual + 2);
+    for (int t = 0; t < 120; ++t) net.Tick();
+    // What the host has not applied yet is back to a tick or so.
+    EXPECT_LE(c.pendingInputs(), usual + 1);
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
 }
 
 // One of three players walks away early: the others keep getting snapshots
@@ -808,6 +864,35 @@ TEST(ShooterNetPlay, TheLobbyBearsAChattyMenuAndLetsSilentConnectionsGo) {
     EXPECT_TRUE(net.host->roster()[1].ready);
     EXPECT_TRUE(net.host->AllReady());
     EXPECT_TRUE(net.host->Start());
+}
+
+// Connections that never ask to join and then go quiet (a scanner, a
+// program that hung) fill every seat; once let go, their seats are free at
+// once, not when the transport gives up on a goodbye nobody acknowledges.
+TEST(ShooterNetPlay, SilentConnectionsGiveTheirSeatsBackAtOnce) {
+    HostSettings s = Loopback::Serving();
+    s.maxPlayers = 1;  // and the two spare connections: three in all
+    Loopback net(37, 0, 1, false, s);
+    std::vector<std::unique_ptr<RawPeer>> raws;
+    for (int i = 0; i < 3; ++i) {
+        raws.push_back(std::make_unique<RawPeer>(net.host->port()));
+        RawPeer& raw = *raws.back();
+        ASSERT_TRUE(net.PumpUntil([&] {
+            raw.Service();
+            return raw.connected;
+        }));
+    }
+    for (int i = 0; i < 20; ++i) {
+        for (auto& raw : raws) raw->Service();
+        net.Pump();
+    }
+    // From here on they read nothing, acknowledge nothing.
+    for (int t = 0; t < 5 * 60 + 2; ++t) net.Tick();
+    NetClient& c = net.AddClient("后来者");
+    EXPECT_TRUE(net.PumpUntil([&] { return c.joined() || c.lost(); }));
+    EXPECT_TRUE(c.joined()) << c.lostReason();
+    EXPECT_EQ(net.host->playerCount(), 1);
+    EXPECT_EQ(net.host->stats().droppedPeers, 0u);
 }
 
 }  // namespace
