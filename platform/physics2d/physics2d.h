@@ -217,6 +217,15 @@ public:
     bool hitTriggers = true;
     bool Collides(const Collider2D& a, const Collider2D& b) const;
     void Ignore(const Collider2D* a, const Collider2D* b, bool ignore);
+    // The broad-phase tree's leaves as the nearest-hit ray casts last read
+    // them: their nodes and boxes, and the tree's counts they were read at.
+    struct RayLeaves {
+        const void* nodes = nullptr;
+        int insertions = -1, proxies = -1;
+        std::vector<int> ids;
+        std::vector<float> lowerX, lowerY, upperX, upperY;
+    };
+    RayLeaves rayLeaves;
 
     struct Impl;
     Impl& impl() { return *impl_; }

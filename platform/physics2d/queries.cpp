@@ -60,10 +60,12 @@ struct FilteredRay {
     }
 };
 
-// The broad-phase tree's nodes, read only, for the walk below.
+// The broad-phase tree's nodes, read only, for the walks below.
 struct TreeNodes {
     const b2TreeNode* nodes = nullptr;
     int32 root = b2_nullNode;
+    int32 capacity = 0;
+    int32 insertions = 0;
 };
 
 }  // namespace
@@ -75,6 +77,8 @@ template <>
 void b2DynamicTree::RayCast(jv::Physics2D::TreeNodes* out, const b2RayCastInput&) const {
     out->nodes = m_nodes;
     out->root = m_root;
+    out->capacity = m_nodeCapacity;
+    out->insertions = m_insertionCount;
 }
 
 namespace jv {
@@ -169,6 +173,108 @@ template <Axis axis, class Walker>
             // Internal nodes have both children.
             stack[count++] = node->child1;
             stack[count++] = node->child2;
+        }
+    }
+}
+
+// The nearest hit of a world with few fixtures: every leaf's box looked at
+// in one pass over a copy of them, instead of a walk down from the root that
+// costs more than the leaves themselves. Box2D's walk keeps the last fixture
+// that reports, each tested against the nearest fraction so far; the one with
+// the least fraction is tested against a larger one or its own, reports, and
+// none after it does. So the nearest wins whatever the order, unless another
+// comes within rounding of it: which of the two reports last, and whether a
+// circle's test lets an equal one through, depend on Box2D's order, and the
+// caller walks again in that order. Both walks test every fixture that could
+// tie: a shape lies inside its tree box, a polygon's or an edge's a skin
+// clear of it, and the box is kept here a little past the nearest hit.
+constexpr int kScanLeaves = 128;  // past this, the tree walk is cheaper
+
+struct Nearest {
+    b2Fixture* fixture = nullptr;
+    b2RayCastOutput out{{0, 0}, 2};  // past any fraction
+    float second = 2;                // the next least fraction, for the tie test
+    bool Unsure() const { return fixture && second <= out.fraction * (1 + 1e-6f); }
+};
+
+// A leaf's box changes only when the tree inserts it, and a leaf comes only
+// by an insertion and goes only with the proxy count: while both counts
+// stand, the copy is the tree's. Otherwise the kept nodes are read again if
+// they are all still leaves and as many as the proxies, else listed afresh
+// (free nodes have height -1, inner ones 1 or more).
+void ReadLeaves(Physics2DSystem::RayLeaves& c, const TreeNodes& tree, int proxies) {
+    if (c.nodes == tree.nodes && c.insertions == tree.insertions && c.proxies == proxies) return;
+    bool same = c.ids.size() == static_cast<size_t>(proxies);
+    for (size_t i = 0; same && i < c.ids.size(); ++i) same = tree.nodes[c.ids[i]].height == 0;
+    if (!same) {
+        c.ids.clear();
+        for (int32 i = 0; i < tree.capacity; ++i)
+            if (tree.nodes[i].height == 0) c.ids.push_back(i);
+    }
+    const size_t n = c.ids.size();
+    c.lowerX.resize(n);
+    c.lowerY.resize(n);
+    c.upperX.resize(n);
+    c.upperY.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const b2AABB& box = tree.nodes[c.ids[i]].aabb;
+        c.lowerX[i] = box.lowerBound.x;
+        c.lowerY[i] = box.lowerBound.y;
+        c.upperX[i] = box.upperBound.x;
+        c.upperY[i] = box.upperBound.y;
+    }
+    c.nodes = tree.nodes;
+    c.insertions = tree.insertions;
+    c.proxies = proxies;
+}
+
+template <Axis axis>
+void ScanNearest(const TreeNodes& tree, const Physics2DSystem::RayLeaves& c, const b2RayCastInput& input, int mask,
+                 bool triggers, Nearest& best) {
+    const b2Vec2 p1 = input.p1;
+    const b2Vec2 p2 = input.p2;
+    b2Vec2 r = p2 - p1;
+    r.Normalize();
+    const b2Vec2 v = b2Cross(1.0f, r);
+    const b2Vec2 abs_v = b2Abs(v);
+    b2Vec2 lo = b2Min(p1, p2), hi = b2Max(p1, p2);
+    // The boxes the whole ray reaches, Box2D's test written as it is
+    // (a NaN never turns a box away), in a loop the compiler widens.
+    const size_t n = c.ids.size();
+    unsigned char reach[kScanLeaves];
+    for (size_t i = 0; i < n; ++i)
+        reach[i] = !(lo.x > c.upperX[i]) & !(lo.y > c.upperY[i]) & !(c.lowerX[i] > hi.x) & !(c.lowerY[i] > hi.y);
+    for (size_t i = 0; i < n; ++i) {
+        if (!reach[i]) continue;
+        if (best.fixture && (lo.x > c.upperX[i] || lo.y > c.upperY[i] || c.lowerX[i] > hi.x || c.lowerY[i] > hi.y))
+            continue;
+        const b2TreeNode& node = tree.nodes[c.ids[i]];
+        // Along an axis the box test is the line test; otherwise Box2D's
+        // separating axis turns away the boxes beside the line. Turning
+        // away fewer than Box2D only costs a fixture test.
+        if constexpr (axis == Axis::Any) {
+            b2Vec2 centre = node.aabb.GetCenter();
+            b2Vec2 h = node.aabb.GetExtents();
+            if (b2Abs(b2Dot(v, p1 - centre)) - b2Dot(abs_v, h) > 0.0f) continue;
+        }
+        auto* proxy = static_cast<b2FixtureProxy*>(node.userData);
+        b2Fixture* f = proxy->fixture;
+        if (!Accept(f, mask, triggers)) continue;
+        // Against the whole ray: the fraction and the normal do not depend on
+        // the limit, only whether they are reported.
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, proxy->childIndex)) continue;
+        if (out.fraction < best.out.fraction) {
+            best.second = best.out.fraction;
+            best.fixture = f;
+            best.out = out;
+            // The box to the hit, and a little past it for rounding.
+            b2Vec2 t = p1 + out.fraction * (p2 - p1);
+            const float slack = 1e-5f * (1 + std::fabs(t.x - p1.x) + std::fabs(t.y - p1.y) + std::fabs(p1.x) + std::fabs(p1.y));
+            lo = b2Min(p1, t) - b2Vec2(slack, slack);
+            hi = b2Max(p1, t) + b2Vec2(slack, slack);
+        } else if (out.fraction < best.second) {
+            best.second = out.fraction;
         }
     }
 }
@@ -374,7 +480,31 @@ RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int laye
         return fraction;
     };
     Vector2 end = origin + direction * (len / dl);
-    CastRay(sys, B(origin), B(end), layerMask, nearest);
+    const b2BroadPhase& bp = sys.world().GetContactManager().m_broadPhase;
+    const int proxies = bp.GetProxyCount();
+    if (proxies == 0 || proxies > kScanLeaves) {
+        CastRay(sys, B(origin), B(end), layerMask, nearest);
+        return hit;
+    }
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = B(origin);
+    input.p2 = B(end);
+    TreeNodes tree;
+    bp.RayCast(&tree, input);
+    Physics2DSystem::RayLeaves& leaves = sys.rayLeaves;
+    ReadLeaves(leaves, tree, proxies);
+    Nearest best;
+    if (input.p1.y == input.p2.y || input.p1.x == input.p2.x)
+        ScanNearest<Axis::Horizontal>(tree, leaves, input, layerMask, sys.hitTriggers, best);
+    else
+        ScanNearest<Axis::Any>(tree, leaves, input, layerMask, sys.hitTriggers, best);
+    if (best.Unsure()) {
+        CastRay(sys, input.p1, input.p2, layerMask, nearest);
+    } else if (best.fixture) {
+        const float fraction = best.out.fraction;
+        nearest(best.fixture, (1.0f - fraction) * input.p1 + fraction * input.p2, best.out.normal, fraction);
+    }
     return hit;
 }
 std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
