@@ -279,5 +279,45 @@ TEST(Physics2DQueriesTies, NearestAsPlainBox2D) {
     }
 }
 
+// Pieces going, coming back, new ones and moved ones between the casts: the
+// nearest hit follows the tree as it changes.
+TEST(Physics2DQueriesChanges, NearestFollowsTheTree) {
+    World world;
+    RandomGenerator rng(11);
+    auto range = [&](float a, float b) { return rng.Range(a, b); };
+    Strew(world, rng, 24);
+    b2World& w = Physics2DSystem::Of(world).world();
+    std::vector<GameObject*> pieces;
+    for (auto& o : world.objects()) pieces.push_back(o.get());
+    int query = 0;
+    for (int round = 0; round < 40; ++round) {
+        GameObject* o = pieces[static_cast<size_t>(rng.Range(0, static_cast<int>(pieces.size())))];
+        switch (round % 4) {
+            case 0: o->SetActive(!o->activeSelf()); break;
+            case 1: o->transform().SetPosition2D({range(-12, 12), range(-8, 8)}); break;
+            case 2: {
+                GameObject* box = world.CreateObject("late");
+                box->transform().SetPosition2D({range(-12, 12), range(-8, 8)});
+                box->AddComponent<BoxCollider2D>()->size = {range(0.2f, 2), range(0.2f, 2)};
+                pieces.push_back(box);
+                break;
+            }
+            default:
+                world.Destroy(o);
+                pieces.erase(std::find(pieces.begin(), pieces.end(), o));
+                break;
+        }
+        world.Frames(1);
+        for (int k = 0; k < 40; ++k, ++query) {
+            Vector2 from{range(-14, 14), range(-10, 10)};
+            Vector2 dir = k % 3 == 0 ? Vector2{1, 0} : k % 3 == 1 ? Vector2{0, -1} : Vector2{range(-1, 1), range(-1, 1)};
+            if (dir.magnitude() < 1e-3f) continue;
+            RaycastHit2D one = Physics2D::Raycast(from, dir, 1e5f);
+            auto want = PlainCast(w, from, dir, 1e5f, LayerMask::kAll, true);
+            ExpectSameHits(one ? std::vector<RaycastHit2D>{one} : std::vector<RaycastHit2D>{}, want, query);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace jv
