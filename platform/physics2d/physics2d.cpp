@@ -692,6 +692,8 @@ void Collider2D::Attach() {
     };
 
     b2FixtureDef def;
+    // Set once: a changed isTrigger takes a Refresh, hence new fixtures (the
+    // ray casts keep each fixture's trigger flag).
     def.isSensor = isTrigger;
     def.friction = friction;
     def.restitution = bounciness;

@@ -222,7 +222,8 @@ public:
     struct RayLeaves {
         const void* nodes = nullptr;
         int insertions = -1, proxies = -1;
-        std::vector<int> ids;
+        std::vector<int> ids;  // the triggers' after the others'
+        size_t solid = 0;      // how many are not triggers
         std::vector<float> lowerX, lowerY, upperX, upperY;
     };
     RayLeaves rayLeaves;

@@ -219,6 +219,11 @@ void ReadLeaves(Physics2DSystem::RayLeaves& c, const TreeNodes& tree, int proxie
         c.ids.clear();
         for (int32 i = 0; i < tree.capacity; ++i)
             if (tree.nodes[i].height == 0) c.ids.push_back(i);
+        // Triggers last: a query that passes them by looks at the others
+        // only. A fixture is a trigger or not from its making on.
+        auto sensor = [&](int id) { return static_cast<b2FixtureProxy*>(tree.nodes[id].userData)->fixture->IsSensor(); };
+        c.solid = static_cast<size_t>(std::stable_partition(c.ids.begin(), c.ids.end(), [&](int id) { return !sensor(id); }) -
+                                      c.ids.begin());
     }
     // Whole groups of four for the test below; the rest is never read.
     const size_t n = c.ids.size(), padded = (n + 3) & ~size_t{3};
@@ -250,7 +255,7 @@ void ScanNearest(const TreeNodes& tree, const Physics2DSystem::RayLeaves& c, con
     b2Vec2 lo = b2Min(p1, p2), hi = b2Max(p1, p2);
     // Bit i: leaf i's box reaches the whole ray's, by Box2D's test (a NaN
     // never turns a box away), four boxes at a time.
-    const size_t n = c.ids.size();
+    const size_t n = triggers ? c.ids.size() : c.solid;
     std::uint64_t reach[kScanLeaves / 64] = {};
 #if defined(__SSE2__)
     const __m128 loX = _mm_set1_ps(lo.x), loY = _mm_set1_ps(lo.y), hiX = _mm_set1_ps(hi.x), hiY = _mm_set1_ps(hi.y);
