@@ -211,7 +211,7 @@ struct Nearest {
 // stand, the copy is the tree's. Otherwise the kept nodes are read again if
 // they are all still leaves and as many as the proxies, else listed afresh
 // (free nodes have height -1, inner ones 1 or more).
-void ReadLeaves(Physics2DSystem::RayLeaves& c, const TreeNodes& tree, int proxies) {
+void ReadLeaves(Physics2DSystem::RayLeaves& c, const TreeNodes& tree, int proxies, unsigned remade) {
     if (c.nodes == tree.nodes && c.insertions == tree.insertions && c.proxies == proxies) return;
     bool same = c.ids.size() == static_cast<size_t>(proxies);
     for (size_t i = 0; same && i < c.ids.size(); ++i) same = tree.nodes[c.ids[i]].height == 0;
@@ -219,14 +219,25 @@ void ReadLeaves(Physics2DSystem::RayLeaves& c, const TreeNodes& tree, int proxie
         c.ids.clear();
         for (int32 i = 0; i < tree.capacity; ++i)
             if (tree.nodes[i].height == 0) c.ids.push_back(i);
-        // Triggers last: a query that passes them by looks at the others
-        // only. A fixture is a trigger or not from its making on.
-        auto sensor = [&](int id) { return static_cast<b2FixtureProxy*>(tree.nodes[id].userData)->fixture->IsSensor(); };
-        c.solid = static_cast<size_t>(std::stable_partition(c.ids.begin(), c.ids.end(), [&](int id) { return !sensor(id); }) -
-                                      c.ids.begin());
+    }
+    // Triggers last: a query that passes them by looks at the others only.
+    // A fixture is a trigger or not from its making on, but a node may come
+    // to hold another when fixtures are made or bodies switched on.
+    const size_t n = c.ids.size();
+    if (!same || c.remade != remade) {
+        auto sensor = [&](int id) { return static_cast<const b2FixtureProxy*>(tree.nodes[id].userData)->fixture->IsSensor(); };
+        int sensors[kScanLeaves];
+        size_t solid = 0, others = 0;
+        for (int id : c.ids) {
+            if (sensor(id)) sensors[others++] = id;
+            else c.ids[solid++] = id;
+        }
+        std::copy(sensors, sensors + others, c.ids.begin() + static_cast<std::ptrdiff_t>(solid));
+        c.solid = solid;
+        c.remade = remade;
     }
     // Whole groups of four for the test below; the rest is never read.
-    const size_t n = c.ids.size(), padded = (n + 3) & ~size_t{3};
+    const size_t padded = (n + 3) & ~size_t{3};
     c.lowerX.resize(padded);
     c.lowerY.resize(padded);
     c.upperX.resize(padded);
@@ -512,7 +523,7 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
     input.p2 = B(end);
     TreeNodes tree;
     bp.RayCast(&tree, input);
-    ReadLeaves(sys.rayLeaves, tree, proxies);
+    ReadLeaves(sys.rayLeaves, tree, proxies, sys.proxiesRemade);
     Nearest best;
     if (alongAxis) ScanNearest<false>(tree, sys.rayLeaves, input, mask, sys.hitTriggers, best);
     else ScanNearest<true>(tree, sys.rayLeaves, input, mask, sys.hitTriggers, best);

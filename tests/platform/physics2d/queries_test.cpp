@@ -279,8 +279,9 @@ TEST(Physics2DQueriesTies, NearestAsPlainBox2D) {
     }
 }
 
-// Pieces going, coming back, new ones and moved ones between the casts: the
-// nearest hit follows the tree as it changes.
+// Pieces going, coming back, new ones, moved ones and ones turned into
+// triggers or out of them between the casts: the nearest hit follows the
+// tree as it changes.
 TEST(Physics2DQueriesChanges, NearestFollowsTheTree) {
     World world;
     RandomGenerator rng(11);
@@ -292,9 +293,15 @@ TEST(Physics2DQueriesChanges, NearestFollowsTheTree) {
     int query = 0;
     for (int round = 0; round < 40; ++round) {
         GameObject* o = pieces[static_cast<size_t>(rng.Range(0, static_cast<int>(pieces.size())))];
-        switch (round % 4) {
+        switch (round % 5) {
             case 0: o->SetActive(!o->activeSelf()); break;
             case 1: o->transform().SetPosition2D({range(-12, 12), range(-8, 8)}); break;
+            case 3:
+                for (Collider2D* c : o->GetComponents<Collider2D>()) {
+                    c->isTrigger = !c->isTrigger;
+                    c->Refresh();
+                }
+                break;
             case 2: {
                 GameObject* box = world.CreateObject("late");
                 box->transform().SetPosition2D({range(-12, 12), range(-8, 8)});
@@ -309,6 +316,7 @@ TEST(Physics2DQueriesChanges, NearestFollowsTheTree) {
         }
         world.Frames(1);
         for (int k = 0; k < 40; ++k, ++query) {
+            Physics2D::SetQueriesHitTriggers(k % 2 == 0);
             Vector2 from{range(-14, 14), range(-10, 10)};
             Vector2 dir = k % 3 == 0 ? Vector2{1, 0} : k % 3 == 1 ? Vector2{0, -1} : Vector2{range(-1, 1), range(-1, 1)};
             if (dir.magnitude() < 1e-3f) continue;
