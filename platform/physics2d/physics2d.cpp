@@ -476,6 +476,13 @@ void Physics2DSystem::PhysicsStep(float dt) {
 
 // --- Rigidbody2D ---------------------------------------------------------------
 
+namespace {
+void EnableBody(b2Body* body, bool on) {
+    if (Physics2DSystem* sys = SystemIfAny()) ++sys->proxiesRemade;
+    body->SetEnabled(on);
+}
+}  // namespace
+
 void Rigidbody2D::Awake() {
     Physics2DSystem& sys = SystemHere();
     b2BodyDef def;
@@ -492,17 +499,17 @@ void Rigidbody2D::Awake() {
     Apply();
     body_->SetLinearVelocity(B(pendingVelocity_));
     body_->SetAngularVelocity(pendingAngular_ / kDeg);
-    body_->SetEnabled(gameObject().activeInHierarchy() && enabled() && simulated_);
+    EnableBody(body_, gameObject().activeInHierarchy() && enabled() && simulated_);
     // Colliders made before this body move onto it.
     for (auto* c : gameObject().GetComponentsInChildren<Collider2D>())
         if (c->fixtures_.size() || c->ownStatic_) c->Refresh();
 }
 
 void Rigidbody2D::OnEnable() {
-    if (body_) body_->SetEnabled(simulated_);
+    if (body_) EnableBody(body_, simulated_);
 }
 void Rigidbody2D::OnDisable() {
-    if (body_) body_->SetEnabled(false);
+    if (body_) EnableBody(body_, false);
 }
 
 void Rigidbody2D::OnDestroy() {
@@ -577,7 +584,7 @@ void Rigidbody2D::SetContinuous(bool c) {
 }
 void Rigidbody2D::SetSimulated(bool s) {
     simulated_ = s;
-    if (body_) body_->SetEnabled(s && isActiveAndEnabled());
+    if (body_) EnableBody(body_, s && isActiveAndEnabled());
 }
 
 Vector2 Rigidbody2D::velocity() const { return body_ ? V(body_->GetLinearVelocity()) : pendingVelocity_; }
@@ -654,6 +661,7 @@ void Collider2D::Detach(bool sendExits) {
 
 void Collider2D::Attach() {
     Physics2DSystem& sys = SystemHere();
+    ++sys.proxiesRemade;
     Rigidbody2D* rb = gameObject().GetComponentInParent<Rigidbody2D>();
     if (rb && !rb->body_) rb = nullptr;  // not awake yet: it picks us up when it is
     Transform& self = transform();
@@ -692,6 +700,8 @@ void Collider2D::Attach() {
     };
 
     b2FixtureDef def;
+    // Set once: a changed isTrigger takes a Refresh, hence new fixtures (the
+    // ray casts keep each fixture's trigger flag).
     def.isSensor = isTrigger;
     def.friction = friction;
     def.restitution = bounciness;

@@ -217,6 +217,20 @@ public:
     bool hitTriggers = true;
     bool Collides(const Collider2D& a, const Collider2D& b) const;
     void Ignore(const Collider2D* a, const Collider2D* b, bool ignore);
+    // The broad-phase tree's leaves as the nearest-hit ray casts last read
+    // them: their nodes and boxes, and the tree's counts they were read at.
+    // Bumped when fixtures are made or bodies switched on: a leaf's node may
+    // then hold another fixture, trigger or not.
+    unsigned proxiesRemade = 0;
+    struct RayLeaves {
+        const void* nodes = nullptr;
+        int insertions = -1, proxies = -1;
+        unsigned remade = ~0u;
+        std::vector<int> ids;  // the triggers' after the others'
+        size_t solid = 0;      // how many are not triggers
+        std::vector<float> lowerX, lowerY, upperX, upperY;
+    };
+    RayLeaves rayLeaves;
 
     struct Impl;
     Impl& impl() { return *impl_; }

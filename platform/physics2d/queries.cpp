@@ -2,9 +2,14 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/engine/game_object.h"
 #include "platform/physics2d/physics2d.h"
@@ -60,10 +65,12 @@ struct FilteredRay {
     }
 };
 
-// The broad-phase tree's nodes, read only, for the walk below.
+// The broad-phase tree's nodes, read only, for the walks below.
 struct TreeNodes {
     const b2TreeNode* nodes = nullptr;
     int32 root = b2_nullNode;
+    int32 capacity = 0;
+    int32 insertions = 0;
 };
 
 }  // namespace
@@ -75,6 +82,8 @@ template <>
 void b2DynamicTree::RayCast(jv::Physics2D::TreeNodes* out, const b2RayCastInput&) const {
     out->nodes = m_nodes;
     out->root = m_root;
+    out->capacity = m_nodeCapacity;
+    out->insertions = m_insertionCount;
 }
 
 namespace jv {
@@ -169,6 +178,148 @@ template <Axis axis, class Walker>
             // Internal nodes have both children.
             stack[count++] = node->child1;
             stack[count++] = node->child2;
+        }
+    }
+}
+
+// The nearest hit of a world with few fixtures: every leaf's box looked at
+// in one pass over a copy of them, instead of a walk down from the root that
+// costs more than the leaves themselves. Box2D's walk keeps the last fixture
+// that reports, each tested against the nearest fraction so far; the one with
+// the least fraction is tested against a larger one or its own, reports, and
+// none after it does. So the nearest wins whatever the order, unless another
+// comes within rounding of it: which of the two reports last, and whether a
+// circle's test lets an equal one through, depend on Box2D's order, and the
+// caller walks again in that order. Both walks test every fixture that could
+// tie: a shape lies inside its tree box, a polygon's or an edge's a skin
+// clear of it, and the box is kept here a little past the nearest hit.
+
+// Past these, the tree walk is cheaper: a ray off the axes reaches more
+// boxes, and its line test goes box by box.
+constexpr int kScanLeaves = 128;
+constexpr int kScanLeavesOffAxis = 56;
+
+struct Nearest {
+    b2Fixture* fixture = nullptr;
+    b2RayCastOutput out{{0, 0}, 2};  // past any fraction
+    float second = 2;                // the next least fraction, for the tie test
+    bool Unsure() const { return fixture && second <= out.fraction * (1 + 1e-6f); }
+};
+
+// A leaf's box changes only when the tree inserts it, and a leaf comes only
+// by an insertion and goes only with the proxy count: while both counts
+// stand, the copy is the tree's. Otherwise the kept nodes are read again if
+// they are all still leaves and as many as the proxies, else listed afresh
+// (free nodes have height -1, inner ones 1 or more).
+void ReadLeaves(Physics2DSystem::RayLeaves& c, const TreeNodes& tree, int proxies, unsigned remade) {
+    if (c.nodes == tree.nodes && c.insertions == tree.insertions && c.proxies == proxies) return;
+    bool same = c.ids.size() == static_cast<size_t>(proxies);
+    for (size_t i = 0; same && i < c.ids.size(); ++i) same = tree.nodes[c.ids[i]].height == 0;
+    if (!same) {
+        c.ids.clear();
+        for (int32 i = 0; i < tree.capacity; ++i)
+            if (tree.nodes[i].height == 0) c.ids.push_back(i);
+    }
+    // Triggers last: a query that passes them by looks at the others only.
+    // A fixture is a trigger or not from its making on, but a node may come
+    // to hold another when fixtures are made or bodies switched on.
+    const size_t n = c.ids.size();
+    if (!same || c.remade != remade) {
+        auto sensor = [&](int id) { return static_cast<const b2FixtureProxy*>(tree.nodes[id].userData)->fixture->IsSensor(); };
+        int sensors[kScanLeaves];
+        size_t solid = 0, others = 0;
+        for (int id : c.ids) {
+            if (sensor(id)) sensors[others++] = id;
+            else c.ids[solid++] = id;
+        }
+        std::copy(sensors, sensors + others, c.ids.begin() + static_cast<std::ptrdiff_t>(solid));
+        c.solid = solid;
+        c.remade = remade;
+    }
+    // Whole groups of four for the test below; the rest is never read.
+    const size_t padded = (n + 3) & ~size_t{3};
+    c.lowerX.resize(padded);
+    c.lowerY.resize(padded);
+    c.upperX.resize(padded);
+    c.upperY.resize(padded);
+    for (size_t i = 0; i < n; ++i) {
+        const b2AABB& box = tree.nodes[c.ids[i]].aabb;
+        c.lowerX[i] = box.lowerBound.x;
+        c.lowerY[i] = box.lowerBound.y;
+        c.upperX[i] = box.upperBound.x;
+        c.upperY[i] = box.upperBound.y;
+    }
+    c.nodes = tree.nodes;
+    c.insertions = tree.insertions;
+    c.proxies = proxies;
+}
+
+template <bool offAxis>
+void ScanNearest(const TreeNodes& tree, const Physics2DSystem::RayLeaves& c, const b2RayCastInput& input, int mask,
+                 bool triggers, Nearest& best) {
+    const b2Vec2 p1 = input.p1;
+    const b2Vec2 p2 = input.p2;
+    b2Vec2 r = p2 - p1;
+    r.Normalize();
+    const b2Vec2 v = b2Cross(1.0f, r);
+    const b2Vec2 abs_v = b2Abs(v);
+    b2Vec2 lo = b2Min(p1, p2), hi = b2Max(p1, p2);
+    // Bit i: leaf i's box reaches the whole ray's, by Box2D's test (a NaN
+    // never turns a box away), four boxes at a time.
+    const size_t n = triggers ? c.ids.size() : c.solid;
+    std::uint64_t reach[kScanLeaves / 64] = {};
+#if defined(__SSE2__)
+    const __m128 loX = _mm_set1_ps(lo.x), loY = _mm_set1_ps(lo.y), hiX = _mm_set1_ps(hi.x), hiY = _mm_set1_ps(hi.y);
+    for (size_t i = 0; i < n; i += 4) {
+        const __m128 away = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(_mm_loadu_ps(&c.upperX[i]), loX),
+                                                _mm_cmplt_ps(_mm_loadu_ps(&c.upperY[i]), loY)),
+                                      _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(&c.lowerX[i]), hiX),
+                                                _mm_cmpgt_ps(_mm_loadu_ps(&c.lowerY[i]), hiY)));
+        reach[i / 64] |= static_cast<std::uint64_t>(~_mm_movemask_ps(away) & 0xF) << (i % 64);
+    }
+#else
+    for (size_t i = 0; i < n; ++i)
+        if (!(lo.x > c.upperX[i] || lo.y > c.upperY[i] || c.lowerX[i] > hi.x || c.lowerY[i] > hi.y))
+            reach[i / 64] |= std::uint64_t{1} << (i % 64);
+#endif
+    for (size_t word = 0; word < std::size(reach); ++word) {
+        // Past the last leaf the groups read padding.
+        const size_t base = word * 64;
+        if (n <= base) break;
+        std::uint64_t bits = reach[word];
+        if (n - base < 64) bits &= (std::uint64_t{1} << (n - base)) - 1;
+        for (; bits; bits &= bits - 1) {
+            const size_t i = base + static_cast<size_t>(std::countr_zero(bits));
+            if (best.fixture && (lo.x > c.upperX[i] || lo.y > c.upperY[i] || c.lowerX[i] > hi.x || c.lowerY[i] > hi.y))
+                continue;
+            const b2TreeNode& node = tree.nodes[c.ids[i]];
+            // Along an axis the box test is the line test; otherwise Box2D's
+            // separating axis turns away the boxes beside the line. Turning
+            // away fewer than Box2D only costs a fixture test.
+            if constexpr (offAxis) {
+                b2Vec2 centre = node.aabb.GetCenter();
+                b2Vec2 h = node.aabb.GetExtents();
+                if (b2Abs(b2Dot(v, p1 - centre)) - b2Dot(abs_v, h) > 0.0f) continue;
+            }
+            auto* proxy = static_cast<b2FixtureProxy*>(node.userData);
+            b2Fixture* f = proxy->fixture;
+            if (!Accept(f, mask, triggers)) continue;
+            // Against the whole ray: the fraction and the normal do not depend on
+            // the limit, only whether they are reported.
+            b2RayCastOutput out;
+            if (!f->RayCast(&out, input, proxy->childIndex)) continue;
+            if (out.fraction < best.out.fraction) {
+                best.second = best.out.fraction;
+                best.fixture = f;
+                best.out = out;
+                // The box to the hit, and a little past it for rounding.
+                b2Vec2 t = p1 + out.fraction * (p2 - p1);
+                const float slack = 1e-5f * (1 + std::fabs(t.x - p1.x) + std::fabs(t.y - p1.y) + std::fabs(p1.x) + std::fabs(p1.y));
+                lo = b2Min(p1, t) - b2Vec2(slack, slack);
+                hi = b2Max(p1, t) + b2Vec2(slack, slack);
+            } else if (out.fraction < best.second) {
+                best.second = out.fraction;
+            }
         }
     }
 }
@@ -360,6 +511,30 @@ std::vector<Collider2D*> Overlap(Vector2 point, float radius, int mask, bool poi
     return {out.begin(), out.end()};
 }
 
+// True when the scan answers; out of line, so the rays that walk the tree
+// keep their own short way.
+[[gnu::noinline]] bool ScanAnswers(Physics2DSystem& sys, const b2BroadPhase& bp, int proxies, Vector2 origin,
+                                   Vector2 end, float len, int mask, RaycastHit2D& hit) {
+    const bool alongAxis = origin.y == end.y || origin.x == end.x;
+    if (!alongAxis && proxies > kScanLeavesOffAxis) return false;
+    b2RayCastInput input;
+    input.maxFraction = 1.0f;
+    input.p1 = B(origin);
+    input.p2 = B(end);
+    TreeNodes tree;
+    bp.RayCast(&tree, input);
+    ReadLeaves(sys.rayLeaves, tree, proxies, sys.proxiesRemade);
+    Nearest best;
+    if (alongAxis) ScanNearest<false>(tree, sys.rayLeaves, input, mask, sys.hitTriggers, best);
+    else ScanNearest<true>(tree, sys.rayLeaves, input, mask, sys.hitTriggers, best);
+    if (best.Unsure()) return false;
+    if (best.fixture) {
+        const float f = best.out.fraction;
+        hit = RaycastHit2D{ColliderOf(best.fixture), V((1.0f - f) * input.p1 + f * input.p2), V(best.out.normal), f * len, f};
+    }
+    return true;
+}
+
 }  // namespace
 
 RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
@@ -367,13 +542,16 @@ RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int laye
     float dl = direction.magnitude();
     if (!(len > 0) || !(dl > 1e-9f) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return {};
     Physics2DSystem& sys = SystemHere();
-    // Each hit clips the ray, so the last one reported is the nearest.
+    Vector2 end = origin + direction * (len / dl);
     RaycastHit2D hit;
+    const b2BroadPhase& bp = sys.world().GetContactManager().m_broadPhase;
+    const int proxies = bp.GetProxyCount();
+    if (proxies > 0 && proxies <= kScanLeaves && ScanAnswers(sys, bp, proxies, origin, end, len, layerMask, hit)) return hit;
+    // Each hit clips the ray, so the last one reported is the nearest.
     auto nearest = [&](b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) {
         hit = RaycastHit2D{ColliderOf(f), V(p), V(n), fraction * len, fraction};
         return fraction;
     };
-    Vector2 end = origin + direction * (len / dl);
     CastRay(sys, B(origin), B(end), layerMask, nearest);
     return hit;
 }

@@ -121,13 +121,12 @@ void ExpectSameHits(const std::vector<RaycastHit2D>& got, const std::vector<Rayc
     }
 }
 
-TEST(Physics2DQueries, AnswerAsPlainBox2DInACrowdedWorld) {
-    World world;
-    RandomGenerator rng(7);
+// Pieces of every shape strewn at random, some moving, some triggers, some off.
+void Strew(World& world, RandomGenerator& rng, int count) {
     auto range = [&](float a, float b) { return rng.Range(a, b); };
     {
         World::BuildBatch batch(world);
-        for (int i = 0; i < 160; ++i) {
+        for (int i = 0; i < count; ++i) {
             GameObject* o = world.CreateObject("piece");
             o->layer = rng.Range(0, 4);
             o->transform().SetPosition2D({range(-12, 12), range(-8, 8)});
@@ -176,6 +175,16 @@ TEST(Physics2DQueries, AnswerAsPlainBox2DInACrowdedWorld) {
         }
     }
     world.Frames(20);
+}
+
+// Few fixtures (the ray casts look at each leaf) or many (they walk the tree).
+class Physics2DQueries : public testing::TestWithParam<int> {};
+
+TEST_P(Physics2DQueries, AnswerAsPlainBox2D) {
+    World world;
+    RandomGenerator rng(7);
+    auto range = [&](float a, float b) { return rng.Range(a, b); };
+    Strew(world, rng, GetParam());
     b2World& w = Physics2DSystem::Of(world).world();
     const int masks[] = {LayerMask::kAll, 1, 0b0110, 0b1000};
 
@@ -217,6 +226,104 @@ TEST(Physics2DQueries, AnswerAsPlainBox2DInACrowdedWorld) {
         EXPECT_EQ(Physics2D::OverlapCircleAll(from, radius, mask), PlainOverlap(w, from, radius, mask))
             << "query " << query << " radius " << radius;
         EXPECT_EQ(Physics2D::OverlapPointAll(from, mask), PlainPoint(w, from, mask)) << "query " << query;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, Physics2DQueries, testing::Values(24, 160));
+
+// Tiles edge to edge and stacked, and balls in rows, with rays along the
+// seams and through the centres: hits at equal fractions, where Box2D's own
+// order decides which fixture the nearest hit names.
+TEST(Physics2DQueriesTies, NearestAsPlainBox2D) {
+    World world;
+    {
+        World::BuildBatch batch(world);
+        for (int x = 0; x < 6; ++x)
+            for (int y = 0; y < 3; ++y) {
+                GameObject* o = world.CreateObject("tile");
+                o->transform().SetPosition2D({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+                o->AddComponent<BoxCollider2D>()->size = {1, 1};
+            }
+        for (int k = 0; k < 5; ++k) {
+            GameObject* o = world.CreateObject("ball");
+            o->transform().SetPosition2D({static_cast<float>(k) * 0.6f - 4, 1.5f});
+            o->AddComponent<CircleCollider2D>()->radius = 0.3f;
+            GameObject* twin = world.CreateObject("ball");  // one on top of the other
+            twin->transform().SetPosition2D({static_cast<float>(k) * 0.6f - 4, 1.5f});
+            twin->AddComponent<CircleCollider2D>()->radius = 0.3f;
+        }
+    }
+    world.Frames(2);
+    b2World& w = Physics2DSystem::Of(world).world();
+    struct Ray {
+        Vector2 from, dir;
+    };
+    std::vector<Ray> rays;
+    for (int y = 0; y <= 3; ++y) {  // along the seams, both ways
+        rays.push_back({{-6, static_cast<float>(y)}, {1, 0}});
+        rays.push_back({{9, static_cast<float>(y)}, {-1, 0}});
+        rays.push_back({{-6, static_cast<float>(y) + 0.5f}, {1, 0}});
+    }
+    for (int x = 0; x <= 6; ++x) {
+        rays.push_back({{static_cast<float>(x), 6}, {0, -1}});
+        rays.push_back({{static_cast<float>(x), -3}, {0, 1}});
+        rays.push_back({{static_cast<float>(x), 6}, {1, -1}});  // through the corners
+    }
+    rays.push_back({{-6, 1.5f}, {1, 0}});  // through the balls' centres
+    rays.push_back({{-6, 1.8f}, {1, 0}});  // along their tops
+    rays.push_back({{-4, 4}, {0, -1}});
+    for (size_t i = 0; i < rays.size(); ++i) {
+        RaycastHit2D one = Physics2D::Raycast(rays[i].from, rays[i].dir, 100);
+        auto want = PlainCast(w, rays[i].from, rays[i].dir, 100, LayerMask::kAll, true);
+        ExpectSameHits(one ? std::vector<RaycastHit2D>{one} : std::vector<RaycastHit2D>{}, want, static_cast<int>(i));
+    }
+}
+
+// Pieces going, coming back, new ones, moved ones and ones turned into
+// triggers or out of them between the casts: the nearest hit follows the
+// tree as it changes.
+TEST(Physics2DQueriesChanges, NearestFollowsTheTree) {
+    World world;
+    RandomGenerator rng(11);
+    auto range = [&](float a, float b) { return rng.Range(a, b); };
+    Strew(world, rng, 24);
+    b2World& w = Physics2DSystem::Of(world).world();
+    std::vector<GameObject*> pieces;
+    for (auto& o : world.objects()) pieces.push_back(o.get());
+    int query = 0;
+    for (int round = 0; round < 40; ++round) {
+        GameObject* o = pieces[static_cast<size_t>(rng.Range(0, static_cast<int>(pieces.size())))];
+        switch (round % 5) {
+            case 0: o->SetActive(!o->activeSelf()); break;
+            case 1: o->transform().SetPosition2D({range(-12, 12), range(-8, 8)}); break;
+            case 3:
+                for (Collider2D* c : o->GetComponents<Collider2D>()) {
+                    c->isTrigger = !c->isTrigger;
+                    c->Refresh();
+                }
+                break;
+            case 2: {
+                GameObject* box = world.CreateObject("late");
+                box->transform().SetPosition2D({range(-12, 12), range(-8, 8)});
+                box->AddComponent<BoxCollider2D>()->size = {range(0.2f, 2), range(0.2f, 2)};
+                pieces.push_back(box);
+                break;
+            }
+            default:
+                world.Destroy(o);
+                pieces.erase(std::find(pieces.begin(), pieces.end(), o));
+                break;
+        }
+        world.Frames(1);
+        for (int k = 0; k < 40; ++k, ++query) {
+            Physics2D::SetQueriesHitTriggers(k % 2 == 0);
+            Vector2 from{range(-14, 14), range(-10, 10)};
+            Vector2 dir = k % 3 == 0 ? Vector2{1, 0} : k % 3 == 1 ? Vector2{0, -1} : Vector2{range(-1, 1), range(-1, 1)};
+            if (dir.magnitude() < 1e-3f) continue;
+            RaycastHit2D one = Physics2D::Raycast(from, dir, 1e5f);
+            auto want = PlainCast(w, from, dir, 1e5f, LayerMask::kAll, true);
+            ExpectSameHits(one ? std::vector<RaycastHit2D>{one} : std::vector<RaycastHit2D>{}, want, query);
+        }
     }
 }
 
