@@ -24,6 +24,8 @@ namespace {
 
 using shooter::GameManager;
 
+BattleManager* Manager() { return World::Current().FindObjectOfType<BattleManager>(); }
+
 class NetPlay : public test::SceneFixture {
 protected:
     NetPlay() {
@@ -149,6 +151,29 @@ protected:
         OnHost();
     }
 
+    // Both ready up and the host starts the match.
+    void StartTogether() {
+        OnClient();
+        Click("ToggleReady");
+        OnHost();
+        Click("ToggleReady");
+        ASSERT_TRUE(FramesUntil([&] { OnHost(); return Button::FindActive("StartMatch") != nullptr; }, 300));
+        Click("StartMatch");
+        ASSERT_TRUE(BothInMatch());
+    }
+
+    // Whether the host and the player both come to play the match.
+    bool BothInMatch() {
+        return FramesUntil(
+            [&] {
+                OnHost();
+                bool host = Scene() == "battleground" && Manager() && Manager()->match;
+                OnClient();
+                return host && Scene() == "battleground" && Manager() && Manager()->match;
+            },
+            300);
+    }
+
     std::unique_ptr<World> other;
     std::unique_ptr<SettingsStore> otherStore = SettingsStore::InMemory();
     bool clientSide = false;
@@ -156,8 +181,6 @@ protected:
     std::uint16_t hostPort = 0;
     std::unique_ptr<shooter::net::LobbyServer> lobby;
 };
-
-BattleManager* Manager() { return World::Current().FindObjectOfType<BattleManager>(); }
 
 // The player joins the host's game on the local network, both get ready,
 // the host starts; the match runs on the host with three bots, and the
@@ -262,20 +285,7 @@ TEST_F(NetPlay, HostAndPlayerPlayAMatchOnTheLocalNetwork) {
 TEST_F(NetPlay, APickupTakenOnTheHostIsGoneForThePlayer) {
     GameManager::botNumber = 0;  // nobody else to take it
     HostAndJoin();
-    OnClient();
-    Click("ToggleReady");
-    OnHost();
-    Click("ToggleReady");
-    ASSERT_TRUE(FramesUntil([&] { OnHost(); return Button::FindActive("StartMatch") != nullptr; }, 300));
-    Click("StartMatch");
-    ASSERT_TRUE(FramesUntil(
-        [&] {
-            OnHost();
-            bool host = Scene() == "battleground" && Manager() && Manager()->match;
-            OnClient();
-            return host && Scene() == "battleground" && Manager() && Manager()->match;
-        },
-        300));
+    ASSERT_NO_FATAL_FAILURE(StartTogether());
     OnHost();
     BattleManager* h = Manager();
     ASSERT_FALSE(h->PickupViews.empty());
@@ -310,20 +320,7 @@ TEST_F(NetPlay, APickupTakenOnTheHostIsGoneForThePlayer) {
 TEST_F(NetPlay, APlayerTakenByTheDecidingShotLosesBeforeASnapshotShowsIt) {
     GameManager::botNumber = 0;  // the host's player and the joined one: one kill ends it
     HostAndJoin();
-    OnClient();
-    Click("ToggleReady");
-    OnHost();
-    Click("ToggleReady");
-    ASSERT_TRUE(FramesUntil([&] { OnHost(); return Button::FindActive("StartMatch") != nullptr; }, 300));
-    Click("StartMatch");
-    ASSERT_TRUE(FramesUntil(
-        [&] {
-            OnHost();
-            bool host = Scene() == "battleground" && Manager() && Manager()->match;
-            OnClient();
-            return host && Scene() == "battleground" && Manager() && Manager()->match;
-        },
-        300));
+    ASSERT_NO_FATAL_FAILURE(StartTogether());
     for (int i = 0; i < 10; ++i) Frame();
     OnClient();
     const int player = Manager()->localId;
@@ -383,14 +380,7 @@ TEST_F(NetPlay, PlayersKeepTheHostsNumbersWhenOneLeavesAtTheStart) {
         300));
     Click("StartMatch");
     passer.Disconnect();
-    ASSERT_TRUE(FramesUntil(
-        [&] {
-            OnHost();
-            bool host = Scene() == "battleground" && Manager() && Manager()->match;
-            OnClient();
-            return host && Scene() == "battleground" && Manager() && Manager()->match;
-        },
-        300));
+    ASSERT_TRUE(BothInMatch());
     for (int i = 0; i < 10; ++i) Frame();
     OnHost();
     const std::vector<shooter::Character>& hosts = Manager()->match->characters();
