@@ -30,15 +30,15 @@ namespace jv {
 
 namespace {
 
-// The arena, centred on the world origin: a bot pushes its head by its
-// target's world position, which closes in only around the origin.
+// The arena, centred on the world origin.
 constexpr float kHalfWidth = 9, kHalfHeight = 5, kHalfDepth = 1.2f;
 constexpr int kNinjaLayer0 = 10;  // one layer per seat: a bot never targets itself
 constexpr int kBoxLayer = 14;
 
 // A human pushes with the stick's (h, v), at most 1 each way; a bot with
-// its target's position, up to 9 units out: the two speeds make the pushes
-// alike. Both lift the rig (about 5.6 mass units) under the weak gravity.
+// no target wanders by a random vector up to 5 each way (a bot with a
+// target pushes by its own BotPush). Both lift the rig (about 5.6 mass
+// units) under the weak gravity.
 constexpr float kHumanMoveSpeed = 30;
 constexpr float kBotMoveSpeed = 2.0f;
 constexpr float kBotSenseRadius = 4.5f;
@@ -331,7 +331,8 @@ Rig BuildNinja(int seat, bool bot, Vector3 at, NinjaGameController& controller) 
         sense->checkRadius = kBotSenseRadius;
         sense->CheckLayers = 1 << kBoxLayer;
         for (int k = 0; k < 4; ++k)
-            if (k != seat) sense->CheckLayers |= 1 << (kNinjaLayer0 + k);
+            if (k != seat) ninja->RivalLayers |= 1 << (kNinjaLayer0 + k);
+        sense->CheckLayers |= ninja->RivalLayers;
         sense->SetEnabled(bot);
     }
     (void)controller;
