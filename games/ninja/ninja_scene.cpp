@@ -363,11 +363,17 @@ void BuildArena() {
     Solid("Ceiling", {0, kHalfHeight + 0.5f, 0}, {2 * kHalfWidth + 2, 1, 2 * kHalfDepth + 2}, wall);
     Solid("WallLeft", {-kHalfWidth - 0.5f, 0, 0}, {1, 2 * kHalfHeight, 2 * kHalfDepth + 2}, wall);
     Solid("WallRight", {kHalfWidth + 0.5f, 0, 0}, {1, 2 * kHalfHeight, 2 * kHalfDepth + 2}, wall);
-    auto* back = Solid("WallBack", {0, 0, kHalfDepth + 0.25f}, {2 * kHalfWidth + 2, 2 * kHalfHeight + 2, 0.5f},
-                       Color::Hex(0xD7CCC8))->GetComponent<MeshRenderer>();
+    // The walls before and behind are deep: a sword struck through a face
+    // is nearer that face than the far one, so it is pushed back in rather
+    // than out of the arena.
+    constexpr float kDepthWall = 1;
+    auto* back = Solid("WallBack", {0, 0, kHalfDepth + kDepthWall / 2},
+                       {2 * kHalfWidth + 2, 2 * kHalfHeight + 2, kDepthWall}, Color::Hex(0xD7CCC8))
+                     ->GetComponent<MeshRenderer>();
     back->texture = MeshRenderer::Texture::Bricks;
     back->textureScale = 0.8f;
-    Solid("WallFront", {0, 0, -kHalfDepth - 0.25f}, {2 * kHalfWidth + 2, 2 * kHalfHeight + 2, 0.5f}, {}, false);
+    Solid("WallFront", {0, 0, -kHalfDepth - kDepthWall / 2}, {2 * kHalfWidth + 2, 2 * kHalfHeight + 2, kDepthWall}, {},
+          false);
 
     // Spikes in the four corners, where a brawl piles up, and a saw on
     // each side wall.
