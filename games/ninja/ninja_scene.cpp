@@ -30,15 +30,15 @@ namespace jv {
 
 namespace {
 
-// The arena, centred on the world origin: a bot pushes its head by its
-// target's world position, which closes in only around the origin.
+// The arena, centred on the world origin.
 constexpr float kHalfWidth = 9, kHalfHeight = 5, kHalfDepth = 1.2f;
 constexpr int kNinjaLayer0 = 10;  // one layer per seat: a bot never targets itself
 constexpr int kBoxLayer = 14;
 
 // A human pushes with the stick's (h, v), at most 1 each way; a bot with
-// its target's position, up to 9 units out: the two speeds make the pushes
-// alike. Both lift the rig (about 5.6 mass units) under the weak gravity.
+// no target wanders by a random vector up to 5 each way (a bot with a
+// target pushes by its own BotPush). Both lift the rig (about 5.6 mass
+// units) under the weak gravity.
 constexpr float kHumanMoveSpeed = 30;
 constexpr float kBotMoveSpeed = 2.0f;
 constexpr float kBotSenseRadius = 4.5f;
@@ -331,7 +331,8 @@ Rig BuildNinja(int seat, bool bot, Vector3 at, NinjaGameController& controller) 
         sense->checkRadius = kBotSenseRadius;
         sense->CheckLayers = 1 << kBoxLayer;
         for (int k = 0; k < 4; ++k)
-            if (k != seat) sense->CheckLayers |= 1 << (kNinjaLayer0 + k);
+            if (k != seat) ninja->RivalLayers |= 1 << (kNinjaLayer0 + k);
+        sense->CheckLayers |= ninja->RivalLayers;
         sense->SetEnabled(bot);
     }
     (void)controller;
@@ -362,11 +363,17 @@ void BuildArena() {
     Solid("Ceiling", {0, kHalfHeight + 0.5f, 0}, {2 * kHalfWidth + 2, 1, 2 * kHalfDepth + 2}, wall);
     Solid("WallLeft", {-kHalfWidth - 0.5f, 0, 0}, {1, 2 * kHalfHeight, 2 * kHalfDepth + 2}, wall);
     Solid("WallRight", {kHalfWidth + 0.5f, 0, 0}, {1, 2 * kHalfHeight, 2 * kHalfDepth + 2}, wall);
-    auto* back = Solid("WallBack", {0, 0, kHalfDepth + 0.25f}, {2 * kHalfWidth + 2, 2 * kHalfHeight + 2, 0.5f},
-                       Color::Hex(0xD7CCC8))->GetComponent<MeshRenderer>();
+    // The walls before and behind are deep: a sword struck through a face
+    // is nearer that face than the far one, so it is pushed back in rather
+    // than out of the arena.
+    constexpr float kDepthWall = 1;
+    auto* back = Solid("WallBack", {0, 0, kHalfDepth + kDepthWall / 2},
+                       {2 * kHalfWidth + 2, 2 * kHalfHeight + 2, kDepthWall}, Color::Hex(0xD7CCC8))
+                     ->GetComponent<MeshRenderer>();
     back->texture = MeshRenderer::Texture::Bricks;
     back->textureScale = 0.8f;
-    Solid("WallFront", {0, 0, -kHalfDepth - 0.25f}, {2 * kHalfWidth + 2, 2 * kHalfHeight + 2, 0.5f}, {}, false);
+    Solid("WallFront", {0, 0, -kHalfDepth - kDepthWall / 2}, {2 * kHalfWidth + 2, 2 * kHalfHeight + 2, kDepthWall}, {},
+          false);
 
     // Spikes in the four corners, where a brawl piles up, and a saw on
     // each side wall.

@@ -81,11 +81,20 @@ void NinjaScript::FixedUpdate() {
     }
     if (!IsSMove) return;
     if (ObjectSense3D* sense = CheckTarget.get()) Puck = sense->Puck;
+    // What it saw last is gone and nothing is in sight: a wandering bot
+    // would leave an idle ninja hanging out of reach for good.
+    if (!Puck) Puck = NearestRival();
     if (GameObject* target = Puck.get()) {
-        // The target's world position itself, scaled: not the direction to
-        // it. The arena is centred on the origin, so this still closes in.
         targetPosition = target->transform().position();
-        head->AddForce(targetPosition * MoveSpeed);
+        const Vector3 to = (targetPosition - Head->transform().position()).normalized();
+        strikeClock_ += Time::fixedDeltaTime();
+        if (strikeClock_ >= StrikeTime + BackTime) {
+            strikeClock_ = 0;
+            backSide_ = Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
+        }
+        const Vector3 side{-to.y, to.x, 0};
+        const Vector3 push = strikeClock_ < StrikeTime ? to : side * backSide_ - to;
+        head->AddForce(push * BotPush + Vector3{0, BotLift, 0});
     } else {
         head->AddForce(RandomVector * MoveSpeed);
         ChangeDirection += Time::fixedDeltaTime();
@@ -95,6 +104,14 @@ void NinjaScript::FixedUpdate() {
             ChangeDirection = 0;
         }
     }
+}
+
+GameObject* NinjaScript::NearestRival() const {
+    if (!RivalLayers || !Head) return nullptr;
+    constexpr float kAnywhere = 100;  // past every corner of the arena
+    std::vector<Collider*> found = Physics::OverlapSphere(Head->transform().position(), kAnywhere, RivalLayers);
+    if (found.empty()) return nullptr;
+    return &(*std::min_element(found.begin(), found.end(), DistanceComparer3D(*Head)))->gameObject();
 }
 
 void NinjaScript::AddDamage(float value) {

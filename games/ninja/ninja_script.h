@@ -43,6 +43,15 @@ public:
     Vector3 RandomVector;
     float NeedTime = 0;
     float ChangeDirection = 0;
+    // A bot's strike: it drives its head at the target with BotPush for
+    // StrikeTime, then backs off and to one side for BackTime, so its
+    // swords come in fresh again (a ninja pressed against another takes no
+    // damage). BotLift holds it up against gravity, as a human's stick can.
+    float BotPush = 60, BotLift = 10;
+    float StrikeTime = 1.2f, BackTime = 0.4f;
+    // The other seats' layers: a bot with nothing in sight goes for the
+    // nearest of those ninjas wherever it is.
+    int RivalLayers = 0;
 
     void Awake() override;
     void Update() override;
@@ -58,7 +67,10 @@ public:
 private:
     void SetGravity(bool on);
     void Play(const AudioClip& clip);
+    GameObject* NearestRival() const;
     StickReader stick_;
+    float strikeClock_ = 0;
+    float backSide_ = 1;  // which way the next backing off turns
 };
 
 }  // namespace jv

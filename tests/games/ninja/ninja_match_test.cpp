@@ -46,5 +46,25 @@ TEST(NinjaMatchTest, BotsOnlyMatchesEndAndTheirWinnersSpreadAcrossTheSeats) {
     for (auto& [key, n] : wins) EXPECT_LT(n, 25) << key << " wins nearly every time";
 }
 
+// One idle human against the three bots: the bots close in on it as on
+// each other, so it wins no more than its share, and every match still
+// ends, most of them within a minute and a half.
+TEST(NinjaMatchTest, AnIdleHumanWinsNoMoreThanItsShareAgainstTheBots) {
+    constexpr int kSeeds = 30;
+    int redWins = 0, quick = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        test::SimRun r = test::RunSim("--scene Ninja --seed " + std::to_string(seed) +
+                                      " --seconds 200 --set PlayerNumers=1 --set NeedBot=1");
+        ASSERT_EQ(r.status, 0) << seed;
+        const double over = r.ShownAt("GameOverPanel");
+        EXPECT_GT(over, 0) << "seed " << seed << " never ended";
+        quick += over > 0 && over <= 90;
+        const std::vector<int> winners = r.Winners();
+        redWins += winners.size() == 1 && winners.front() == 0;
+    }
+    EXPECT_LE(redWins, kSeeds / 2) << "the idle human wins most matches";
+    EXPECT_GE(quick, kSeeds * 9 / 10);
+}
+
 }  // namespace
 }  // namespace jv

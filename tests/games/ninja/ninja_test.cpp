@@ -2,6 +2,7 @@
 // and weapons, the end of the last ninjas together, and rigs that hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <set>
@@ -10,6 +11,7 @@
 #include "games/ninja/ninja_game_controller.h"
 #include "games/ninja/ninja_scene.h"
 #include "games/ninja/ninja_script.h"
+#include "games/ninja/object_sense3d.h"
 #include "games/ninja/part_script.h"
 #include "games/ninja/shurikan_script.h"
 #include "games/ninja/woosh_script.h"
@@ -90,6 +92,39 @@ TEST_F(NinjaTest, AnIdleHumanHangsWithoutGravityAndADiagonalPushAloneStartsIt) {
     // Blue, never touched, still hangs.
     EXPECT_FALSE(Ninja(1)->isReady);
     for (auto& r : Ninja(1)->rbArray) EXPECT_FALSE(r->useGravity());
+}
+
+// An idle human hangs at the upper left; the bot below it, in the same
+// quarter of the arena, with nothing in its sight and the other bots gone,
+// must still find it and hurt it rather than drive itself into the wall.
+TEST_F(NinjaTest, ABotWithNothingInSightGoesForTheNearestNinjaEvenInItsOwnQuarter) {
+    PlayStarted(1, 1);
+    NinjaScript* red = Ninja(0);
+    NinjaScript* below = nullptr;
+    for (int k = 1; k < 4; ++k) {
+        const Vector3 at = Ninja(k)->TorsoObject->transform().position();
+        if (at.x < 0 && at.y < 0) below = Ninja(k);
+    }
+    ASSERT_NE(below, nullptr);
+    for (int k = 1; k < 4; ++k)
+        if (Ninja(k) != below) Ninja(k)->Health = 0;
+    ObjectSense3D* sense = below->CheckTarget.get();
+    ASSERT_NE(sense, nullptr);
+    sense->checkRadius = 0;
+    sense->Puck = nullptr;
+    below->Puck = nullptr;
+    Seconds(0.1);
+    GameObject* target = below->Puck.get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetComponentInParent<NinjaScript>(), red);
+
+    float nearest = 1e9f;
+    for (int i = 0; i < 20 * 60 && red->Health >= 100; ++i) {
+        world.Frame();
+        nearest = std::min(nearest, (below->Head->transform().position() - red->TorsoObject->transform().position()).magnitude());
+    }
+    EXPECT_LT(red->Health, 100) << "struck within 20 s; came within " << nearest;
+    EXPECT_LT(std::fabs(below->Head->transform().position().x), 8) << "not pressed against the wall";
 }
 
 TEST_F(NinjaTest, PartsTakeDamageFromOtherSeatsWeaponsAndThreefoldFromHazardsOnly) {
@@ -263,42 +298,57 @@ TEST_F(NinjaTest, HumansKeepTheirStartsAndTheBotSeatsTurnRoundTheRest) {
     }
 }
 
-// Four humans pushing hard and changing direction for a minute; nobody may
-// die of it, so the rigs' joints and the arena are all that is tested.
+// Four humans pushing hard and changing direction for a minute, and four
+// bots striking at each other; nobody may die of it, so the rigs' joints
+// and the arena are all that is tested. No part may end up through a wall
+// (a sword struck into the wall before or behind once stayed there). The
+// bots' pile-ups open a joint wider than the sticks do: only the sticks'
+// minute bounds a joint's gap.
 TEST_F(NinjaTest, RigsHoldTogetherUnderAMinuteOfHardPushing) {
-    PlayStarted(4, 0);
-    std::vector<Joint*> joints;
-    std::vector<Rigidbody*> bodies;
-    for (int k = 0; k < 4; ++k) {
-        NinjaScript* n = Ninja(k);
-        ASSERT_NE(n, nullptr);
-        n->Health = 1e9f;
-        for (Joint* j : n->gameObject().GetComponentsInChildren<Joint>()) joints.push_back(j);
-        for (auto& r : n->rbArray) bodies.push_back(r.get());
-    }
-    ASSERT_EQ(joints.size(), 4u * 7);
-    const Vector2 pushes[] = {{1, 1}, {-1, 0.4f}, {0.3f, -1}, {-1, -1}, {1, -0.2f}, {-0.2f, 1}};
-    float worst = 0;
-    std::string worstName;
-    for (int second = 0; second < 60; ++second) {
-        for (int k = 0; k < 4; ++k) input().SetSeatStick(k, pushes[(second + k) % 6]);
-        for (int f = 0; f < 60; ++f) {
-            world.Frame();
-            for (Joint* j : joints) {
-                if (j->Separation() > worst) worstName = j->gameObject().name;
-                worst = std::max(worst, j->Separation());
+    struct BotsOnly {
+        explicit BotsOnly(bool on) { SetBotsOnly(on); }
+        ~BotsOnly() { SetBotsOnly(false); }
+    };
+    for (bool bots : {false, true}) {
+        BotsOnly only(bots);
+        PlayStarted(4, 0);
+        std::vector<Joint*> joints;
+        std::vector<Rigidbody*> bodies;
+        for (int k = 0; k < 4; ++k) {
+            NinjaScript* n = Ninja(k);
+            ASSERT_NE(n, nullptr);
+            ASSERT_EQ(n->IsAiPlayer, bots);
+            n->Health = 1e9f;
+            for (Joint* j : n->gameObject().GetComponentsInChildren<Joint>()) joints.push_back(j);
+            for (auto& r : n->rbArray) bodies.push_back(r.get());
+        }
+        ASSERT_EQ(joints.size(), 4u * 7);
+        const Vector2 pushes[] = {{1, 1}, {-1, 0.4f}, {0.3f, -1}, {-1, -1}, {1, -0.2f}, {-0.2f, 1}};
+        float worst = 0;
+        std::string worstName;
+        for (int second = 0; second < 60; ++second) {
+            if (!bots)
+                for (int k = 0; k < 4; ++k) input().SetSeatStick(k, pushes[(second + k) % 6]);
+            for (int f = 0; f < 60; ++f) {
+                world.Frame();
+                for (Joint* j : joints) {
+                    if (j->Separation() > worst) worstName = j->gameObject().name;
+                    worst = std::max(worst, j->Separation());
+                }
             }
+            for (Rigidbody* b : bodies) {
+                const Vector3 p = b->position();
+                ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << b->gameObject().name;
+                ASSERT_LT(std::fabs(p.x), 9.25f) << b->gameObject().name << " at " << second;
+                ASSERT_LT(std::fabs(p.y), 5.25f) << b->gameObject().name << " at " << second;
+                ASSERT_LT(std::fabs(p.z), 1.45f) << b->gameObject().name << " at " << second;
+            }
+            for (Joint* j : joints) ASSERT_TRUE(j->isBuilt());
         }
-        for (Rigidbody* b : bodies) {
-            const Vector3 p = b->position();
-            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << b->gameObject().name;
-            ASSERT_LT(std::fabs(p.x), 9.25f) << b->gameObject().name << " at " << second;
-            ASSERT_LT(std::fabs(p.y), 5.25f) << b->gameObject().name << " at " << second;
-            ASSERT_LT(std::fabs(p.z), 1.45f) << b->gameObject().name << " at " << second;
+        if (!bots) {
+            EXPECT_LT(worst, 0.25f) << worstName;  // under a limb's thickness
         }
-        for (Joint* j : joints) ASSERT_TRUE(j->isBuilt());
     }
-    EXPECT_LT(worst, 0.25f) << worstName;  // under a limb's thickness
 }
 
 }  // namespace
