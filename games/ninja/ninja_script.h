@@ -47,7 +47,10 @@ public:
     // StrikeTime, then backs off and to one side for BackTime, so its
     // swords come in fresh again (a ninja pressed against another takes no
     // damage). BotLift holds it up against gravity, as a human's stick can.
-    float BotPush = 60, BotLift = 10;
+    // BotPush is a little over a stick's best (30 each way, 42 on a
+    // diagonal): weaker bots leave idle players hanging for minutes, while
+    // the 60 first tried made every bot twice as strong as a player.
+    float BotPush = 50, BotLift = 10;
     float StrikeTime = 1.2f, BackTime = 0.4f;
     // The other seats' layers: a bot with nothing in sight goes for the
     // nearest of those ninjas wherever it is.
