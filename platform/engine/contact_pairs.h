@@ -33,7 +33,7 @@ public:
         C* first = aFirst ? a : b;
         C* second = aFirst ? b : a;
         // Repeats are weeded out in Finish: the first report of a pair wins.
-        now_.push_back({Key{first->Generation(), second->Generation()}, Ref<C>(first), Ref<C>(second), trigger, info,
+        now_.push_back({KeyOf(first->Generation(), second->Generation()), Ref<C>(first), Ref<C>(second), trigger, info,
                         order_++});
     }
 
@@ -58,7 +58,7 @@ public:
         // went away, then the ones that keep touching.
         for (size_t i = 0, j = 0; i < now.size(); ++i) {
             while (j < was.size() && was[j].key < now[i].key) ++j;
-            if (j == was.size() || !(was[j].key == now[i].key)) notices.push_back({&now[i], ContactKind::Enter});
+            if (j == was.size() || was[j].key != now[i].key) notices.push_back({&now[i], ContactKind::Enter});
         }
         std::sort(notices.begin(), notices.end(),
                   [](const Notice& x, const Notice& y) { return x.pair->order < y.pair->order; });
@@ -93,7 +93,9 @@ public:
     }
 
 private:
-    using Key = std::pair<std::uint32_t, std::uint32_t>;
+    // The two generations, lower first, in one number: it orders as the pair would.
+    using Key = std::uint64_t;
+    static Key KeyOf(std::uint32_t lower, std::uint32_t higher) { return (Key{lower} << 32) | higher; }
     struct Pair {
         Key key;
         Ref<C> a, b;  // a has the lower generation
