@@ -33,15 +33,19 @@ const std::vector<BoxCollider2D*>& BoxListSearch::Live() const {
 }
 
 std::vector<Component*> BoxListSearch::Overlap(Vector3 centre, float radius, int layerMask) const {
+    std::vector<Component*> found;
+    OverlapInto(centre, radius, layerMask, found);
+    return found;
+}
+
+void BoxListSearch::OverlapInto(Vector3 centre, float radius, int layerMask, std::vector<Component*>& found) const {
     auto physics = [&] {
-        std::vector<Collider2D*> found = Physics2D::OverlapCircleAll(centre.xy(), radius, layerMask);
-        return std::vector<Component*>(found.begin(), found.end());
+        std::vector<Collider2D*> all = Physics2D::OverlapCircleAll(centre.xy(), radius, layerMask);
+        found.assign(all.begin(), all.end());
     };
     if ((layerMask & ~(1 << layer_)) != 0 || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !(radius >= 0))
         return physics();
     const bool triggers = Physics2D::queriesHitTriggers();
-    // Kept between searches: they come every frame.
-    static thread_local std::vector<Component*> found;
     found.clear();
     for (BoxCollider2D* box : Live()) {
         // A box on its way out is still in the physics world until it goes.
@@ -79,7 +83,6 @@ std::vector<Component*> BoxListSearch::Overlap(Vector3 centre, float radius, int
     }
     // The physics lists what it finds by age.
     std::sort(found.begin(), found.end(), [](Component* a, Component* b) { return a->Generation() < b->Generation(); });
-    return found;
 }
 
 }  // namespace jv

@@ -23,6 +23,7 @@ public:
     void Add(BoxCollider2D* box) { boxes_.push_back({Ref<BoxCollider2D>(box), box}); }
 
     std::vector<Component*> Overlap(Vector3 centre, float radius, int layerMask) const override;
+    void OverlapInto(Vector3 centre, float radius, int layerMask, std::vector<Component*>& out) const override;
 
     // The listed boxes still there, as plain pointers: good until the next
     // call, or until an object goes.

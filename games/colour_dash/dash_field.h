@@ -34,6 +34,9 @@ public:
     std::vector<Component*> Overlap(Vector3 centre, float radius, int layerMask) const override {
         return boxes_.Overlap(centre, radius, layerMask);
     }
+    void OverlapInto(Vector3 centre, float radius, int layerMask, std::vector<Component*>& out) const override {
+        boxes_.OverlapInto(centre, radius, layerMask, out);
+    }
 
     // Physics2D::Raycast(origin, direction) of every layer, as far as a
     // wandering bot reads it: whether it hits, and if so whether within

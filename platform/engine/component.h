@@ -25,6 +25,8 @@ enum ComponentPhase : unsigned {
     kPhaseLateUpdate = 1u << 2,
     kPhaseCollisionStay2D = 1u << 3,
     kPhaseTriggerStay2D = 1u << 4,
+    kPhaseCollisionStay = 1u << 5,
+    kPhaseTriggerStay = 1u << 6,
     kPhaseAll = ~0u,
 };
 
@@ -144,6 +146,8 @@ JV_PHASE_OVERRIDDEN(OverridesFixedUpdate, FixedUpdate, void (Component::*)())
 JV_PHASE_OVERRIDDEN(OverridesLateUpdate, LateUpdate, void (Component::*)())
 JV_PHASE_OVERRIDDEN(OverridesCollisionStay2D, OnCollisionStay2D, void (Component::*)(const Collision2D&))
 JV_PHASE_OVERRIDDEN(OverridesTriggerStay2D, OnTriggerStay2D, void (Component::*)(Collider2D&))
+JV_PHASE_OVERRIDDEN(OverridesCollisionStay, OnCollisionStay, void (Component::*)(const Collision&))
+JV_PHASE_OVERRIDDEN(OverridesTriggerStay, OnTriggerStay, void (Component::*)(Collider&))
 #undef JV_PHASE_OVERRIDDEN
 }  // namespace phase_detail
 
@@ -154,7 +158,8 @@ constexpr unsigned PhasesOf() {
     return (OverridesUpdate<T>() ? kPhaseUpdate : 0u) | (OverridesFixedUpdate<T>() ? kPhaseFixedUpdate : 0u) |
            (OverridesLateUpdate<T>() ? kPhaseLateUpdate : 0u) |
            (OverridesCollisionStay2D<T>() ? kPhaseCollisionStay2D : 0u) |
-           (OverridesTriggerStay2D<T>() ? kPhaseTriggerStay2D : 0u);
+           (OverridesTriggerStay2D<T>() ? kPhaseTriggerStay2D : 0u) |
+           (OverridesCollisionStay<T>() ? kPhaseCollisionStay : 0u) | (OverridesTriggerStay<T>() ? kPhaseTriggerStay : 0u);
 }
 
 }  // namespace jv

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -30,39 +29,59 @@ class ContactPairs {
 public:
     void Touch(C* a, C* b, bool trigger, const Info& info) {
         if (!a || !b || a == b) return;
-        Key key = KeyOf(*a, *b);
-        auto [it, fresh] = now_.try_emplace(key);
-        if (!fresh) return;  // one entry per pair, whichever side came first
         bool aFirst = a->Generation() < b->Generation();
-        it->second = {Ref<C>(aFirst ? a : b), Ref<C>(aFirst ? b : a), trigger, info, order_++};
+        C* first = aFirst ? a : b;
+        C* second = aFirst ? b : a;
+        // Repeats are weeded out in Finish: the first report of a pair wins.
+        now_.push_back({KeyOf(first->Generation(), second->Generation()), Ref<C>(first), Ref<C>(second), trigger, info,
+                        order_++});
     }
 
     template <class Deliver>
     void Finish(Deliver&& deliver) {
-        struct Notice {
-            Pair pair;
-            ContactKind kind;
-        };
-        std::vector<Notice> notices;
-        std::vector<const Pair*> entered;
-        for (auto& [key, p] : now_)
-            if (!was_.count(key)) entered.push_back(&p);
+        // Both sets are kept sorted by key, so this step's pairs meet the last
+        // step's in a merge walk, with no tree rebuilt node by node per step.
+        std::sort(now_.begin(), now_.end(),
+                  [](const Pair& x, const Pair& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
+        now_.erase(std::unique(now_.begin(), now_.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                   now_.end());
+        // The sets are held here while the sides hear of them: a callback
+        // may clear the ledger (a scene going away).
+        std::vector<Pair> now = std::move(now_), was = std::move(was_);
+        now_.clear();
+        was_.clear();
+        order_ = 0;
+        const std::uint64_t clears = clears_;
+        std::vector<Notice> notices = std::move(notices_);
+        notices.clear();
         // Enters in the order the pairs were found, then the pairs that
         // went away, then the ones that keep touching.
-        std::sort(entered.begin(), entered.end(), [](const Pair* x, const Pair* y) { return x->order < y->order; });
-        for (const Pair* p : entered) notices.push_back({*p, ContactKind::Enter});
-        for (auto& [key, p] : was_)
-            if (!now_.count(key) && p.a && p.b) notices.push_back({p, ContactKind::Exit});
-        for (auto& [key, p] : now_)
-            if (was_.count(key)) notices.push_back({p, ContactKind::Stay});
-        was_.swap(now_);
-        now_.clear();
-        order_ = 0;
-        for (const Notice& n : notices) {
-            const Info* info = n.kind == ContactKind::Exit ? nullptr : &n.pair.info;
-            if (C* a = n.pair.a.get(); a && n.pair.b) deliver(a, n.pair.b.get(), n.pair.trigger, n.kind, info);
-            if (C* b = n.pair.b.get(); b && n.pair.a) deliver(b, n.pair.a.get(), n.pair.trigger, n.kind, info);
+        for (size_t i = 0, j = 0; i < now.size(); ++i) {
+            while (j < was.size() && was[j].key < now[i].key) ++j;
+            if (j == was.size() || was[j].key != now[i].key) notices.push_back({&now[i], ContactKind::Enter});
         }
+        std::sort(notices.begin(), notices.end(),
+                  [](const Notice& x, const Notice& y) { return x.pair->order < y.pair->order; });
+        for (size_t i = 0, j = 0; j < was.size(); ++j) {
+            while (i < now.size() && now[i].key < was[j].key) ++i;
+            if (i < now.size() && now[i].key == was[j].key) continue;
+            if (was[j].a && was[j].b) notices.push_back({&was[j], ContactKind::Exit});
+        }
+        for (size_t i = 0, j = 0; i < now.size(); ++i) {
+            while (j < was.size() && was[j].key < now[i].key) ++j;
+            if (j < was.size() && was[j].key == now[i].key) notices.push_back({&now[i], ContactKind::Stay});
+        }
+        for (const Notice& n : notices) {
+            const Info* info = n.kind == ContactKind::Exit ? nullptr : &n.pair->info;
+            if (C* a = n.pair->a.get(); a && n.pair->b) deliver(a, n.pair->b.get(), n.pair->trigger, n.kind, info);
+            if (C* b = n.pair->b.get(); b && n.pair->a) deliver(b, n.pair->a.get(), n.pair->trigger, n.kind, info);
+        }
+        // Buffers are kept for the next step.
+        if (clears_ == clears) was_ = std::move(now);
+        was.clear();
+        if (now_.empty()) now_ = std::move(was);
+        notices.clear();
+        notices_ = std::move(notices);
     }
 
     // Pairs touching after the last step.
@@ -70,21 +89,28 @@ public:
     void Clear() {
         was_.clear();
         now_.clear();
+        ++clears_;
     }
 
 private:
-    using Key = std::pair<std::uint32_t, std::uint32_t>;
+    // The two generations, lower first, in one number: it orders as the pair would.
+    using Key = std::uint64_t;
+    static Key KeyOf(std::uint32_t lower, std::uint32_t higher) { return (Key{lower} << 32) | higher; }
     struct Pair {
+        Key key;
         Ref<C> a, b;  // a has the lower generation
         bool trigger = false;
         Info info{};
         std::uint64_t order = 0;
     };
-    static Key KeyOf(const C& a, const C& b) {
-        return a.Generation() < b.Generation() ? Key{a.Generation(), b.Generation()} : Key{b.Generation(), a.Generation()};
-    }
-    std::map<Key, Pair> was_, now_;
+    struct Notice {
+        const Pair* pair;
+        ContactKind kind;
+    };
+    std::vector<Pair> was_, now_;  // by key, one entry per pair
+    std::vector<Notice> notices_;
     std::uint64_t order_ = 0;
+    std::uint64_t clears_ = 0;
 };
 
 }  // namespace jv

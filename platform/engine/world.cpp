@@ -432,10 +432,6 @@ void World::RunTimers() {
     // Nothing can be due before the earliest due time ever scheduled since
     // the last look (a lower bound: cancelled timers only raise the truth).
     if (now < earliestDue_) return;
-    if (std::none_of(timers_.begin(), timers_.end(), [now](const Timer& t) { return !t.dead && t.due <= now; })) {
-        RefreshEarliestDue();
-        return;
-    }
     // Each timer fires at most once a frame; a late repeating call catches
     // up one frame at a time instead of firing in a burst.
     std::vector<std::uint64_t>& fired = firedScratch_;
@@ -446,7 +442,14 @@ void World::RunTimers() {
         for (auto& t : timers_)
             if (!t.dead && t.due <= now && std::find(fired.begin(), fired.end(), t.seq) == fired.end())
                 due.emplace_back(t.due, t.seq);
-        if (due.empty()) break;
+        if (due.empty()) {
+            if (pass > 0) break;
+            RefreshEarliestDue();
+            return;
+        }
+        // A later pass can only find timers made by this one's calls: the
+        // rest were due and fired (or died), or are still not due.
+        const std::uint64_t seqBefore = timerSeq_;
         std::sort(due.begin(), due.end());
         for (size_t k = 0; k < due.size(); ++k) {
             const std::uint64_t seq = due[k].second;
@@ -475,6 +478,7 @@ void World::RunTimers() {
             }
             c->Call(op);
         }
+        if (timerSeq_ == seqBefore) break;
     }
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
                                  [](const Timer& t) {
@@ -589,11 +593,6 @@ GameObject* CreateObject(const std::string& name, GameObject* parent) {
 }
 
 namespace Time {
-float deltaTime() {
-    World& w = World::Current();
-    return w.inFixedStep() ? 0.02f : w.timeScale / 60.0f;
-}
-float fixedDeltaTime() { return 0.02f; }
 float unscaledDeltaTime() { return 1.0f / 60.0f; }
 float time() { return static_cast<float>(World::Current().time()); }
 double timeAsDouble() { return World::Current().time(); }

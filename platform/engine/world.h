@@ -281,8 +281,13 @@ std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
 
 namespace Time {
-float deltaTime();       // scaled frame time; the step time inside FixedUpdate
-float fixedDeltaTime();  // 0.02
+// Inline: scripts read these several times a step.
+// Scaled frame time; the step time inside FixedUpdate.
+inline float deltaTime() {
+    const World& w = World::Current();
+    return w.inFixedStep() ? 0.02f : w.timeScale / 60.0f;
+}
+inline float fixedDeltaTime() { return 0.02f; }
 float unscaledDeltaTime();
 float time();
 double timeAsDouble();

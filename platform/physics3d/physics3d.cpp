@@ -278,6 +278,10 @@ struct Physics3DSystem::Impl {
     }
 
     static void Deliver(Collider* self, Collider* other, bool trigger, ContactKind kind, const ContactInfo* info) {
+        // Stay goes only to components that override it: the others' are
+        // empty, and most pairs (floats in the water, walls) have none.
+        const unsigned stay = kind != ContactKind::Stay ? 0u : trigger ? kPhaseTriggerStay : kPhaseCollisionStay;
+        if (stay && !(self->gameObject().phases() & stay)) return;
         Collision col;
         if (!trigger) {
             col.collider = other;
@@ -312,6 +316,7 @@ struct Physics3DSystem::Impl {
             }
             if (!targetThere || i >= target->components().size()) break;
             Component* c = target->components()[i].get();
+            if (stay && !(c->phases() & stay)) continue;
             if (!c->isActiveAndEnabled()) continue;
             if (!otherThere) return;
             if (trigger) {

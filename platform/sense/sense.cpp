@@ -12,6 +12,11 @@ std::vector<Component*> CircleSearch2D::Overlap(Vector3 centre, float radius, in
     return {found.begin(), found.end()};
 }
 
+void CircleSearch2D::OverlapInto(Vector3 centre, float radius, int layerMask, std::vector<Component*>& out) const {
+    std::vector<Collider2D*> found = Physics2D::OverlapCircleAll(centre.xy(), radius, layerMask);
+    out.assign(found.begin(), found.end());
+}
+
 std::shared_ptr<const SenseSearch> CircleSearch2D::Shared() {
     static const std::shared_ptr<const SenseSearch> search = std::make_shared<CircleSearch2D>();
     return search;
@@ -28,8 +33,15 @@ int DistanceComparer::Compare(const Component* x, const Component* y) const {
 }
 
 std::vector<Component*> NearestFirst(const SenseSearch& search, const Transform& self, float radius, int layerMask) {
-    std::vector<Component*> found = search.Overlap(self.position(), radius, layerMask);
-    if (found.size() < 2) return found;
+    std::vector<Component*> found;
+    NearestFirst(search, self, radius, layerMask, found);
+    return found;
+}
+
+void NearestFirst(const SenseSearch& search, const Transform& self, float radius, int layerMask,
+                  std::vector<Component*>& found) {
+    search.OverlapInto(self.position(), radius, layerMask, found);
+    if (found.size() < 2) return;
     // Each distance is worked out once, as DistanceComparer works it out,
     // and the sort compares only those: the same comparisons give the same
     // order, ties included, at a fraction of the transform reads.
@@ -44,16 +56,19 @@ std::vector<Component*> NearestFirst(const SenseSearch& search, const Transform&
     for (Component* c : found) keyed.push_back({(c->transform().position() - from).sqrMagnitude(), c});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) { return x.distance < y.distance; });
     for (size_t i = 0; i < keyed.size(); ++i) found[i] = keyed[i].collider;
-    return found;
 }
 
 void NearestSensor::Update() { Search(); }
 
 void NearestSensor::Search() {
     const SenseSearch& s = search ? *search : *CircleSearch2D::Shared();
-    std::vector<Component*> found = NearestFirst(s, transform(), checkRadius, CheckLayers);
+    // Taken out while the list is handed on, in case a handler searches again.
+    std::vector<Component*> found;
+    found.swap(found_);
+    NearestFirst(s, transform(), checkRadius, CheckLayers, found);
     Searched(found);
     if (!found.empty()) Found(found);
+    found_.swap(found);
 }
 
 void Sense::Found(const std::vector<Component*>& nearestFirst) {

@@ -23,6 +23,11 @@ public:
     // on the layers of `layerMask`, in a stable order (the sort after it is
     // not stable across equal distances, but the input is).
     virtual std::vector<Component*> Overlap(Vector3 centre, float radius, int layerMask) const = 0;
+    // The same list into `out`, replacing what it held: sensors search every
+    // frame and keep one buffer for it.
+    virtual void OverlapInto(Vector3 centre, float radius, int layerMask, std::vector<Component*>& out) const {
+        out = Overlap(centre, radius, layerMask);
+    }
 };
 
 // The 2D search: the sensor's position with z dropped, through
@@ -30,6 +35,7 @@ public:
 class CircleSearch2D final : public SenseSearch {
 public:
     std::vector<Component*> Overlap(Vector3 centre, float radius, int layerMask) const override;
+    void OverlapInto(Vector3 centre, float radius, int layerMask, std::vector<Component*>& out) const override;
     // One shared instance; the search keeps no state.
     static std::shared_ptr<const SenseSearch> Shared();
 };
@@ -52,6 +58,9 @@ private:
 // Runs the shared part of every sensor: the colliders in range around
 // `self`, nearest first.
 std::vector<Component*> NearestFirst(const SenseSearch& search, const Transform& self, float radius, int layerMask);
+// The same into `out`, replacing what it held.
+void NearestFirst(const SenseSearch& search, const Transform& self, float radius, int layerMask,
+                  std::vector<Component*>& out);
 
 // A sensor searches every frame and keeps its result until a later search
 // finds something: an empty search never clears what was seen last, so
@@ -72,6 +81,9 @@ protected:
     virtual void Found(const std::vector<Component*>& nearestFirst) = 0;
     // Called on every search, empty or not.
     virtual void Searched(const std::vector<Component*>& nearestFirst) {}
+
+private:
+    std::vector<Component*> found_;  // the last search's list, kept for its room
 };
 
 // The body sensor: hands out the 2D body of the nearest collider's object.

@@ -33,6 +33,12 @@ class PrivateLate : public Component {
 private:
     void LateUpdate() override { Note("PrivateLate.LateUpdate"); }
 };
+// Contact Stay reaches only the types that take it.
+class Stays : public Component {
+public:
+    void OnTriggerStay(Collider&) override {}
+    void OnCollisionStay2D(const Collision2D&) override {}
+};
 class Starts : public Component {
 public:
     explicit Starts(std::string id) : id_(std::move(id)) {}
@@ -55,6 +61,7 @@ TEST_F(FrameBookkeeping, PhasesComeFromTheTypeAndEveryOverrideIsCalled) {
     static_assert(PhasesOf<Updates>() == kPhaseUpdate);
     static_assert(PhasesOf<UpdatesLeaf>() == (kPhaseUpdate | kPhaseFixedUpdate));
     static_assert(PhasesOf<PrivateLate>() & kPhaseLateUpdate);
+    static_assert(PhasesOf<Stays>() == (kPhaseTriggerStay | kPhaseCollisionStay2D));
 
     GameObject* o = world.CreateObject("O");
     o->AddComponent<Plain>();
