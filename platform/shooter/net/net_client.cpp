@@ -11,8 +11,10 @@ namespace {
 constexpr int kMaxServiceRounds = 512;
 constexpr std::size_t kMaxPacketBytes = 4096;
 // A host gone silent (its machine off the network) is given up by the
-// transport within this many milliseconds instead of its half a minute.
-constexpr enet_uint32 kSilenceMinimumMs = 3000, kSilenceMaximumMs = 8000;
+// transport within this many milliseconds instead of its half a minute;
+// the transport's own 5 s least stays, so a host that stalls a moment
+// (loading the match) is not taken for gone.
+constexpr enet_uint32 kSilenceMinimumMs = 5000, kSilenceMaximumMs = 8000;
 
 std::string ReasonText(std::uint32_t code) {
     switch (static_cast<DisconnectReason>(code)) {

@@ -43,8 +43,21 @@ constexpr int kSpareConnections = 2;
 // is let go, so silent ones cannot hold the seats.
 constexpr int kHelloTicks = 5 * 60;
 // A player gone silent (its machine off the network) is given up by the
-// transport within this many milliseconds instead of its half a minute.
-constexpr enet_uint32 kSilenceMinimumMs = 3000, kSilenceMaximumMs = 8000;
+// transport within this many milliseconds instead of its half a minute;
+// the transport's own 5 s least stays, so a player's machine that stalls a
+// moment (loading the match) is not taken for gone.
+constexpr enet_uint32 kSilenceMinimumMs = 5000, kSilenceMaximumMs = 8000;
+
+// Drops the oldest queued input; a press in it still counts, with the next.
+void SkipOldest(std::deque<PlayerInput>& queued) {
+    const PlayerInput skipped = queued.front();
+    queued.pop_front();
+    if (queued.empty()) return;
+    PlayerInput& next = queued.front();
+    next.fire = next.fire || skipped.fire;
+    next.jump = next.jump || skipped.jump;
+    next.reload = next.reload || skipped.reload;
+}
 
 std::uint32_t Code(DisconnectReason r) { return static_cast<std::uint32_t>(r); }
 }  // namespace
@@ -178,7 +191,7 @@ struct NetHost::Impl {
                 if (peer.lastSequence != 0 && input.sequence <= peer.lastSequence) continue;
                 peer.lastSequence = input.sequence;
                 peer.queued.push_back(input);
-                if (peer.queued.size() > kMaxQueuedInputs) peer.queued.pop_front();
+                if (peer.queued.size() > kMaxQueuedInputs) SkipOldest(peer.queued);
             }
             return;
         }
@@ -394,15 +407,7 @@ void NetHost::Tick() {
         peer.shortestQueue = peer.windowTicks == 0 ? left : std::min(peer.shortestQueue, left);
         if (++peer.windowTicks < kBacklogWindow) continue;
         peer.windowTicks = 0;
-        for (std::size_t n = peer.shortestQueue; n > kBacklogSlack; --n) {
-            // A press in a skipped input still counts, with the next one.
-            const PlayerInput skipped = peer.queued.front();
-            peer.queued.pop_front();
-            PlayerInput& next = peer.queued.front();
-            next.fire = next.fire || skipped.fire;
-            next.jump = next.jump || skipped.jump;
-            next.reload = next.reload || skipped.reload;
-        }
+        for (std::size_t n = peer.shortestQueue; n > kBacklogSlack; --n) SkipOldest(peer.queued);
     }
     std::vector<KillMessage> kills;
     auto outer = m.onKill;

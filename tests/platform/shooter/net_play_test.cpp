@@ -510,6 +510,32 @@ TEST(ShooterNetPlay, AHiccupsBacklogOfInputsDrains) {
     EXPECT_EQ(net.host->stats().droppedPeers, 0u);
 }
 
+// More inputs come at once than the host keeps: the oldest go, but a
+// trigger pulled in one of them still fires.
+TEST(ShooterNetPlay, ATriggerPulledInAnInputTheHostDropsStillFires) {
+    Loopback net(7, 1);
+    net.AddBots(1);  // a match of one is over before it starts
+    NetClient& c = *net.clients[0];
+    auto idle = [&](int ticks) {
+        for (int t = 0; t < ticks; ++t) {
+            c.SendInput(PlayerInput{});
+            net.host->Service();
+            net.host->Tick();
+            c.Service();
+        }
+    };
+    idle(60);
+    const Character& me = net.match.character(c.characterId());
+    const int magazine = me.weapon.magazine;
+    PlayerInput pull;
+    pull.fire = true;
+    c.SendInput(pull);
+    for (int i = 0; i < 11; ++i) c.SendInput(PlayerInput{});  // the host reads none of them yet
+    idle(10);
+    ASSERT_TRUE(me.alive);
+    EXPECT_EQ(me.weapon.magazine, magazine - 1);
+}
+
 // One of three players walks away early: the others keep getting snapshots
 // and events, its character goes to a bot, and the match still ends.
 TEST(ShooterNetPlay, ADisconnectingClientLeavesTheOthersPlaying) {
