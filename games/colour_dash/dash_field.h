@@ -3,10 +3,10 @@
 #include <array>
 #include <vector>
 
-#include "games/colour_dash/box_list_search.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/sense/box_list_search.h"
 #include "platform/sense/sense.h"
 
 namespace jv {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "games/box/popup_label.h"
-#include "games/colour_dash/box_list_search.h"
 #include "games/sea_battle/buoyancy2d.h"
 #include "games/sea_battle/cannon_ball_script.h"
 #include "games/sea_battle/floating_object.h"
@@ -22,6 +21,7 @@
 #include "platform/physics3d/physics3d.h"
 #include "platform/render/camera.h"
 #include "platform/render/shape_renderer.h"
+#include "platform/sense/box_list_search.h"
 #include "platform/sense/sense.h"
 #include "platform/water/water_surface.h"
 #include "shell/destroy_by_time.h"

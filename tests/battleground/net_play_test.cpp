@@ -402,13 +402,7 @@ TEST_F(NetPlay, PlayerWhoseHostLeavesIsBackOnTheFrontMenuWithTheReason) {
         host.calls.clear();
         HostAndJoin();
         if (inMatch) {
-            OnClient();
-            Click("ToggleReady");
-            OnHost();
-            Click("ToggleReady");
-            ASSERT_TRUE(FramesUntil([&] { OnHost(); return Button::FindActive("StartMatch") != nullptr; }, 300));
-            Click("StartMatch");
-            ASSERT_TRUE(FramesUntil([&] { OnClient(); return Scene() == "battleground" && Manager(); }, 300));
+            ASSERT_NO_FATAL_FAILURE(StartTogether());
             for (int i = 0; i < 30; ++i) Frame();
         }
         OnHost();

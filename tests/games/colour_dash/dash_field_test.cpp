@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "games/colour_dash/box_list_search.h"
 #include "games/colour_dash/dash_field.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics2d/physics2d.h"
+#include "platform/sense/box_list_search.h"
 #include "shell/scene_shapes.h"
 #include "tests/support/scene_fixture.h"
 

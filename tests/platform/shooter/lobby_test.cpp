@@ -34,6 +34,18 @@ struct Loopback {
         return *clients.back();
     }
 
+    // Games registered one after another on ports 7000 on, each answered
+    // (listed or turned away) before the next.
+    std::vector<LobbyClient*> RegisterGames(int count) {
+        std::vector<LobbyClient*> hosts;
+        for (int i = 0; i < count; ++i) {
+            hosts.push_back(&Client());
+            hosts.back()->Register(static_cast<std::uint16_t>(7000 + i), "主机" + std::to_string(i), 1, 8);
+            EXPECT_TRUE(PumpUntil([&] { return hosts.back()->listed() || hosts.back()->listRefused(); })) << i;
+        }
+        return hosts;
+    }
+
     // Clients that stopped (Pause) are not serviced: their program hangs.
     void Pump() {
         for (auto& c : clients)
@@ -288,12 +300,7 @@ TEST(Lobby, TheListIsCapped) {
     LobbySettings s;
     s.maxGames = 3;
     Loopback net(s);
-    std::vector<LobbyClient*> hosts;
-    for (int i = 0; i < 5; ++i) {
-        hosts.push_back(&net.Client());
-        hosts.back()->Register(static_cast<std::uint16_t>(7000 + i), "主机" + std::to_string(i), 1, 8);
-        ASSERT_TRUE(net.PumpUntil([&] { return hosts.back()->listed() || hosts.back()->listRefused(); }));
-    }
+    const std::vector<LobbyClient*> hosts = net.RegisterGames(5);
     EXPECT_EQ(net.server->games().size(), 3u);
     EXPECT_TRUE(hosts[3]->listRefused() && hosts[4]->listRefused());
     EXPECT_FALSE(hosts[3]->unreachable());
@@ -312,12 +319,7 @@ TEST(Lobby, OneAddressListsOnlyAFewGames) {
     LobbySettings s;
     s.maxGamesPerAddress = 2;
     Loopback net(s);
-    std::vector<LobbyClient*> hosts;
-    for (int i = 0; i < 3; ++i) {
-        hosts.push_back(&net.Client());
-        hosts.back()->Register(static_cast<std::uint16_t>(7000 + i), "主机" + std::to_string(i), 1, 8);
-        ASSERT_TRUE(net.PumpUntil([&] { return hosts.back()->listed() || hosts.back()->listRefused(); }));
-    }
+    const std::vector<LobbyClient*> hosts = net.RegisterGames(3);
     EXPECT_TRUE(hosts[0]->listed() && hosts[1]->listed());
     EXPECT_TRUE(hosts[2]->listRefused());
     EXPECT_EQ(net.server->stats().refusedGames, 1u);

@@ -1,4 +1,4 @@
-#include "games/colour_dash/box_list_search.h"
+#include "platform/sense/box_list_search.h"
 
 #include <algorithm>
 #include <cmath>
